@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "display/host.hpp"
+
+// The host for tests: no window and no sleeping. Keys come from a script, each sent when game
+// time reaches its moment; the time of day follows game time from a chosen start.
+struct ScriptedKey {
+    double At = 0;   // game seconds at which the key arrives
+    std::string Key; // the key value
+};
+
+struct HeadlessHost : Host {
+    double StartOfDay = 12 * 3600.0;                         // time of day at game time 0
+    double StopAt = std::numeric_limits<double>::infinity(); // game time at which to quit
+    std::vector<ScriptedKey> Script;                         // keys still to send, any order
+    long FramesShown = 0;                                    // frames in which the screen changed
+    // Called at every frame after the keys are taken in, to look at the screen or send keys.
+    std::function<void(HeadlessHost&, const Screen&, double gameSeconds)> OnFrame;
+    std::deque<std::string>* Pending = nullptr; // the queue of the running frame, for OnFrame
+
+    void frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
+    double secondsSinceMidnight(double gameSeconds) override;
+
+    void send(double at, std::string key) { Script.push_back({at, std::move(key)}); }
+    // Sends every character of text as a key of its own, one per `gap` seconds from `at`.
+    void type(double at, std::string_view text, double gap = 0.05);
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include <deque>
+#include <string>
+
+struct Screen;
+
+// Thrown by a host when the player closes the window or the program is told to stop; caught in
+// main, which ends the program at once with status 0.
+struct QuitRequested {};
+
+// The machine underneath the game: it shows the screen, hands over the keys that arrived,
+// tells the time of day and keeps game time in step with real time.
+struct Host {
+    virtual ~Host() = default;
+    // Called at every 1/60 s of game time: take in the keys that arrived (appended in order),
+    // show the screen if it changed since it was last shown, and sleep while game time is ahead
+    // of real time. May throw QuitRequested.
+    virtual void frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) = 0;
+    // Local time of day in seconds since midnight.
+    virtual double secondsSinceMidnight(double gameSeconds) = 0;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+// How game time advances: by the work the game does. The host keeps it in step with real time.
+namespace pacing {
+inline constexpr double PollKeySeconds = 1.0 / 9000.0;      // every pollKey
+inline constexpr double PixelWriteSeconds = 1.0e-6;         // every pixel a drawing writes
+inline constexpr double PixelReadSeconds = 0.25e-6;         // every pixel read back
+inline constexpr double FrameSeconds = 1.0 / 60.0;          // keys taken, screen shown
+inline constexpr double MaxBehindSeconds = 0.1;             // further behind: catch up, no burst
+} // namespace pacing

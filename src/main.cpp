@@ -1,0 +1,2 @@
+// Stand-in until the window host lands.
+int main() { return 0; }

@@ -1,0 +1,4 @@
+#include "persist/game_over.hpp"
+#include "play/game.hpp"
+
+void runGameOver(Game&) {}

@@ -1,0 +1,4 @@
+#pragma once
+struct Game;
+
+void runGameOver(Game& game);

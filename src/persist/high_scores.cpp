@@ -1,0 +1,4 @@
+#include "persist/high_scores.hpp"
+#include "play/game.hpp"
+
+void runHighScores(Game&) {}

@@ -1,0 +1,5 @@
+#pragma once
+struct Game;
+
+void setUpPlayfield(Game& game);
+void placeObstacle(Game& game);

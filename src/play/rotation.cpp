@@ -1,0 +1,4 @@
+#include "play/rotation.hpp"
+#include "play/game.hpp"
+
+void rotateCells(Game&, Player) {}

@@ -1,0 +1,4 @@
+#pragma once
+#include "play/game.hpp"
+
+void rotateCells(Game& game, Player player);

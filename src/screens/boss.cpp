@@ -1,0 +1,4 @@
+#include "screens/boss.hpp"
+#include "play/game.hpp"
+
+void runBossScreen(Game&) {}

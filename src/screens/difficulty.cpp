@@ -1,0 +1,4 @@
+#include "screens/difficulty.hpp"
+#include "play/game.hpp"
+
+void runDifficultyScreen(Game&) {}

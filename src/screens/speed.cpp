@@ -1,0 +1,4 @@
+#include "screens/speed.hpp"
+#include "play/game.hpp"
+
+void runSpeedScreen(Game&) {}

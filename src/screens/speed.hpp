@@ -1,0 +1,4 @@
+#pragma once
+struct Game;
+
+void runSpeedScreen(Game& game);

@@ -1,0 +1,5 @@
+#include "screens/title.hpp"
+#include "play/game.hpp"
+
+void showTitle(Game&) {}
+void runMainMenu(Game&) {}

@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "display/headless_host.hpp"
+#include "play/game.hpp"
+
+// A fresh game on the headless host, its files in a directory of its own that goes away after.
+struct TestGame {
+    TestGame();
+    ~TestGame();
+    HeadlessHost host;
+    Game game{host};
+    std::filesystem::path dir;
+    Screen& screen() { return game.TheScreen; }
+    // Queues keys as if typed before the operation under test.
+    void press(std::initializer_list<std::string> keys);
+    void pressText(std::string_view text); // every character a key of its own
+};
+
+// The characters shown on a text row (from 1), read back by matching the font's glyphs; a cell
+// that matches no glyph reads as '?'. Trailing blanks are kept.
+std::string textOnRow(const Screen& screen, int row);
+// The colour of the centre pixel of cell (column, row), both from 0, on the 320x200 screen.
+int cellCentre(const Screen& screen, int column, int row);
+
+std::string readBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, const std::string& bytes);
