@@ -1,8 +1,9 @@
 # The two commands of the README: `make play` and `make check`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: play check build deps bench soak install clean
+.PHONY: play check build game deps bench soak install clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -13,7 +14,10 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+game: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tamborel
+
+play: game
 	./$(BUILD)/tamborel
 
 check: build
@@ -21,6 +25,9 @@ check: build
 
 bench: build
 	sh bench/run.sh $(BUILD)
+
+install: game
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)
