@@ -1,4 +1,25 @@
 #include "persist/game_over.hpp"
+
+#include "persist/high_scores.hpp"
 #include "play/game.hpp"
 
-void runGameOver(Game&) {}
+void runGameOver(Game &game) {
+    Screen &screen = game.TheScreen;
+    runHighScores(game);
+    const float top = 8.0f * static_cast<float>(game.ScoreRowsShown);
+    printText(screen, "", true);
+    printText(screen, "", true);
+    printText(screen, "           Play again?  <Y/n>", true);
+    drawBox(screen, 5, top + 28, 315, top + 60, 7);
+    drawBox(screen, 80, top + 36, 240, top + 52, 7);
+    std::string key;
+    do {
+        key = pollKey(game);
+        floodFill(screen, 6, top + 29, game.CycleHue, 7);
+        game.CycleHue = (game.CycleHue + 1) & 255;
+        if (game.CycleHue == 7)
+            game.CycleHue = 8;
+    } while (key.empty());
+    clearScreen(screen);
+    game.GameState = key == "n" || key == "N" ? QuitWanted : NewGameWanted;
+}

@@ -1,9 +1,115 @@
 #include "persist/key_bindings.hpp"
+
+#include <span>
+
+#include "persist/key_file.hpp"
 #include "play/game.hpp"
 
-void setDefaultBindings(Game&) {}
-void runCustomInputArea(Game&) {}
-void loadKeyboard(Game&) {}
-void saveKeyboard(Game&) {}
-void changeKeyboard(Game&) {}
-std::string framedKeyWait(Game&) { return {}; }
+namespace {
+
+// The pages of the custom input area, one text per row from row 1.
+constexpr const char *MenuPage[] = {
+    "",
+    "",
+    "",
+    "            CUSTOM INPUT AREA",
+    "                  press",
+    "           L to load keyboard",
+    "           C to change keyboard",
+    "           S to save keyboard",
+    "           X to return to menu",
+    "",
+};
+
+constexpr const char *SavedPage[] = {
+    "", "", "", "          CUSTOM KEYBOARD SAVED", "", "", "", "         Press Enter to continue",
+    "", "",
+};
+
+// Said instead of the line above when the file could not be put in place.
+constexpr const char *NotSavedPage[] = {
+    "", "", "", "         COULD NOT SAVE KEYBOARD", "", "", "", "         Press Enter to continue",
+    "", "",
+};
+
+constexpr const char *LoadedPage[] = {
+    "",
+    "",
+    "",
+    "             CUSTOM KEYBOARD",
+    "                  LOADED",
+    "",
+    "         Press Enter to continue",
+    "",
+    "",
+};
+
+constexpr const char *NoKeyboardPage[] = {
+    "", "", "", "           NO CUSTOM KEYBOARD ",   "                 EXISTS",
+    "", "", "", "         Press Enter to continue", "",
+};
+
+void showPage(Game &game, std::span<const char *const> page) {
+    clearScreen(game.TheScreen);
+    for (const char *line : page)
+        printText(game.TheScreen, line, true);
+}
+
+} // namespace
+
+void setDefaultBindings(Game &game) {
+    game.Bindings = KeyBindings{};
+}
+
+std::string framedKeyWait(Game &game) {
+    Screen &screen = game.TheScreen;
+    drawBox(screen, 67, 15, 260, 79, 7);
+    drawBox(screen, 70, 18, 257, 76, 7);
+    std::string key;
+    do {
+        key = pollKey(game);
+        floodFill(screen, 70, 10, game.CycleHue, 7);
+        floodFill(screen, 70, 16, 255 - game.CycleHue, 7);
+        // Neither fill may ever take the frames' colour.
+        game.CycleHue = (game.CycleHue + 1) & 255;
+        if (game.CycleHue == 7)
+            game.CycleHue = 8;
+        if (game.CycleHue == 248)
+            game.CycleHue = 249;
+    } while (key.empty());
+    return key;
+}
+
+void runCustomInputArea(Game &game) {
+    for (;;) {
+        showPage(game, MenuPage);
+        const std::string key = framedKeyWait(game);
+        if (key == "x")
+            return;
+        if (key == "c")
+            changeKeyboard(game);
+        else if (key == "s")
+            saveKeyboard(game);
+        else if (key == "l")
+            loadKeyboard(game);
+    }
+}
+
+void saveKeyboard(Game &game) {
+    const bool saved = writeKeyboardFile(game.File, game.Bindings);
+    showPage(game, saved ? std::span(SavedPage) : std::span(NotSavedPage));
+    framedKeyWait(game);
+}
+
+void loadKeyboard(Game &game) {
+    std::optional<KeyBindings> read = readKeyboardFile(game.File);
+    if (!read) {
+        showPage(game, NoKeyboardPage);
+        framedKeyWait(game);
+        return;
+    }
+    game.Bindings = std::move(*read);
+    showPage(game, LoadedPage);
+    framedKeyWait(game);
+    game.CustomKeyboard = 1;
+}
