@@ -7,10 +7,10 @@
 namespace {
 
 struct KeyPrompt {
-    const char *FirstLine; // row 9, or nullptr when the prompt has one line only
-    const char *Prompt;    // row 10
-    const char *Echo;      // before the new binding, under the answer
-    const char *Summary;   // before the binding on the summary page
+    const char* FirstLine; // row 9, or nullptr when the prompt has one line only
+    const char* Prompt;    // row 10
+    const char* Echo;      // before the new binding, under the answer
+    const char* Summary;   // before the binding on the summary page
 };
 
 // In the order of BindingOrder.
@@ -34,24 +34,24 @@ constexpr KeyPrompt Prompts[] = {
 };
 static_assert(std::size(Prompts) == BindingOrder.size());
 
-constexpr const char *FirstFooter = "Press Enter to continue.";
-constexpr const char *Footer = "Press Enter to continue";
-constexpr const char *AnswerFooter = "Press ENTER to continue.";
+constexpr const char* FirstFooter = "Press Enter to continue.";
+constexpr const char* Footer = "Press Enter to continue";
+constexpr const char* AnswerFooter = "Press ENTER to continue.";
 // An answer the keyboard file would not give back unchanged.
-constexpr const char *Refusal = "No commas or blanks at the ends: again";
+constexpr const char* Refusal = "No commas or blanks at the ends: again";
 
-void printAt(Screen &screen, int row, const char *text) {
+void printAt(Screen& screen, int row, const char* text) {
     setTextPosition(screen, row, 1);
     printText(screen, text, false);
 }
 
-void waitForAnyKey(Game &game) {
+void waitForAnyKey(Game& game) {
     while (pollKey(game).empty()) {
     }
 }
 
-std::string askFor(Game &game, const KeyPrompt &prompt, const char *footer) {
-    Screen &screen = game.TheScreen;
+std::string askFor(Game& game, const KeyPrompt& prompt, const char* footer) {
+    Screen& screen = game.TheScreen;
     for (;;) {
         if (prompt.FirstLine) {
             setTextPosition(screen, 9, 1);
@@ -70,13 +70,13 @@ std::string askFor(Game &game, const KeyPrompt &prompt, const char *footer) {
 
 } // namespace
 
-void changeKeyboard(Game &game) {
-    Screen &screen = game.TheScreen;
+void changeKeyboard(Game& game) {
+    Screen& screen = game.TheScreen;
     clearScreen(screen);
-    const char *footer = FirstFooter;
+    const char* footer = FirstFooter;
     printAt(screen, 12, footer);
     for (std::size_t i = 0; i < BindingOrder.size(); ++i) {
-        std::string &binding = game.Bindings.*BindingOrder[i];
+        std::string& binding = game.Bindings.*BindingOrder[i];
         binding = askFor(game, Prompts[i], footer);
         printText(screen, std::string(Prompts[i].Echo) + binding, true);
         printAt(screen, 12, AnswerFooter);

@@ -3,8 +3,8 @@
 #include "persist/high_scores.hpp"
 #include "play/game.hpp"
 
-void runGameOver(Game &game) {
-    Screen &screen = game.TheScreen;
+void runGameOver(Game& game) {
+    Screen& screen = game.TheScreen;
     runHighScores(game);
     const float top = 8.0f * static_cast<float>(game.ScoreRowsShown);
     printText(screen, "", true);

@@ -1,4 +1,4 @@
 #pragma once
 struct Game;
 
-void runGameOver(Game &game);
+void runGameOver(Game& game);

@@ -13,16 +13,16 @@ constexpr int FirstEntryRow = 4;
 constexpr int MessageRow = 24;
 constexpr std::size_t ShownNameLength = 24; // columns 17 to 40: one row per entry
 
-constexpr const char *Heading[] = {
+constexpr const char* Heading[] = {
     "               TOP SCORES",
     " ______________________________________",
     "",
 };
-constexpr const char *NotSaved = "     The scores could not be saved.";
-constexpr const char *NotRead = " Cannot read score.txt; score not saved.";
+constexpr const char* NotSaved = "     The scores could not be saved.";
+constexpr const char* NotRead = " Cannot read score.txt; score not saved.";
 
 // The lines of the score file; a file of 0 or 1 byte counts as empty.
-std::vector<std::string> readScoreLines(TextFile &file) {
+std::vector<std::string> readScoreLines(TextFile& file) {
     std::vector<std::string> lines;
     if (fileLength(file) > 1)
         while (std::optional<std::string> line = readLine(file))
@@ -30,15 +30,15 @@ std::vector<std::string> readScoreLines(TextFile &file) {
     return lines;
 }
 
-bool writeScoreLines(TextFile &file, const std::vector<std::string> &lines) {
+bool writeScoreLines(TextFile& file, const std::vector<std::string>& lines) {
     openForWriting(file, ScoreFileName);
-    for (const std::string &line : lines)
+    for (const std::string& line : lines)
         writeLine(file, line);
     return closeFile(file);
 }
 
 // "          " then the score right-aligned in five columns, a blank and the name.
-std::string tableRow(const std::string &line) {
+std::string tableRow(const std::string& line) {
     const long score = 99999 - static_cast<long>(parseNumber(line.substr(0, 5)));
     std::string digits = std::to_string(score);
     return std::string(10, ' ') + std::string(5 - digits.size(), ' ') + digits + ' ' +
@@ -46,13 +46,13 @@ std::string tableRow(const std::string &line) {
 }
 
 // The top-scores page; gives the number of entries shown.
-int showTopScores(Game &game, const std::vector<std::string> &lines) {
-    Screen &screen = game.TheScreen;
+int showTopScores(Game& game, const std::vector<std::string>& lines) {
+    Screen& screen = game.TheScreen;
     clearScreen(screen);
-    for (const char *text : Heading)
+    for (const char* text : Heading)
         printText(screen, text, true);
     int shown = 0;
-    for (const std::string &line : lines) {
+    for (const std::string& line : lines) {
         if (shown == MostRowsShown)
             break;
         if (!isShownScoreLine(line))
@@ -65,9 +65,9 @@ int showTopScores(Game &game, const std::vector<std::string> &lines) {
 
 } // namespace
 
-void runHighScores(Game &game) {
-    TextFile &file = game.File;
-    Screen &screen = game.TheScreen;
+void runHighScores(Game& game) {
+    TextFile& file = game.File;
+    Screen& screen = game.TheScreen;
     OpenResult opened = openForReading(file, ScoreFileName);
     bool saved = true;
     if (opened == OpenResult::Missing) {

@@ -1,6 +1,6 @@
 #pragma once
 struct Game;
 
-inline constexpr const char *ScoreFileName = "score.txt";
+inline constexpr const char* ScoreFileName = "score.txt";
 
-void runHighScores(Game &game);
+void runHighScores(Game& game);

@@ -8,7 +8,8 @@
 namespace {
 
 // The pages of the custom input area, one text per row from row 1.
-constexpr const char *MenuPage[] = {
+// clang-format off
+constexpr const char* MenuPage[] = {
     "",
     "",
     "",
@@ -21,18 +22,34 @@ constexpr const char *MenuPage[] = {
     "",
 };
 
-constexpr const char *SavedPage[] = {
-    "", "", "", "          CUSTOM KEYBOARD SAVED", "", "", "", "         Press Enter to continue",
-    "", "",
+constexpr const char* SavedPage[] = {
+    "",
+    "",
+    "",
+    "          CUSTOM KEYBOARD SAVED",
+    "",
+    "",
+    "",
+    "         Press Enter to continue",
+    "",
+    "",
 };
 
-// Said instead of the line above when the file could not be put in place.
-constexpr const char *NotSavedPage[] = {
-    "", "", "", "         COULD NOT SAVE KEYBOARD", "", "", "", "         Press Enter to continue",
-    "", "",
+// The saved page when the file could not be put in place.
+constexpr const char* NotSavedPage[] = {
+    "",
+    "",
+    "",
+    "         COULD NOT SAVE KEYBOARD",
+    "",
+    "",
+    "",
+    "         Press Enter to continue",
+    "",
+    "",
 };
 
-constexpr const char *LoadedPage[] = {
+constexpr const char* LoadedPage[] = {
     "",
     "",
     "",
@@ -44,25 +61,34 @@ constexpr const char *LoadedPage[] = {
     "",
 };
 
-constexpr const char *NoKeyboardPage[] = {
-    "", "", "", "           NO CUSTOM KEYBOARD ",   "                 EXISTS",
-    "", "", "", "         Press Enter to continue", "",
+constexpr const char* NoKeyboardPage[] = {
+    "",
+    "",
+    "",
+    "           NO CUSTOM KEYBOARD ",
+    "                 EXISTS",
+    "",
+    "",
+    "",
+    "         Press Enter to continue",
+    "",
 };
+// clang-format on
 
-void showPage(Game &game, std::span<const char *const> page) {
+void showPage(Game& game, std::span<const char* const> page) {
     clearScreen(game.TheScreen);
-    for (const char *line : page)
+    for (const char* line : page)
         printText(game.TheScreen, line, true);
 }
 
 } // namespace
 
-void setDefaultBindings(Game &game) {
+void setDefaultBindings(Game& game) {
     game.Bindings = KeyBindings{};
 }
 
-std::string framedKeyWait(Game &game) {
-    Screen &screen = game.TheScreen;
+std::string framedKeyWait(Game& game) {
+    Screen& screen = game.TheScreen;
     drawBox(screen, 67, 15, 260, 79, 7);
     drawBox(screen, 70, 18, 257, 76, 7);
     std::string key;
@@ -80,7 +106,7 @@ std::string framedKeyWait(Game &game) {
     return key;
 }
 
-void runCustomInputArea(Game &game) {
+void runCustomInputArea(Game& game) {
     for (;;) {
         showPage(game, MenuPage);
         const std::string key = framedKeyWait(game);
@@ -95,13 +121,13 @@ void runCustomInputArea(Game &game) {
     }
 }
 
-void saveKeyboard(Game &game) {
+void saveKeyboard(Game& game) {
     const bool saved = writeKeyboardFile(game.File, game.Bindings);
     showPage(game, saved ? std::span(SavedPage) : std::span(NotSavedPage));
     framedKeyWait(game);
 }
 
-void loadKeyboard(Game &game) {
+void loadKeyboard(Game& game) {
     std::optional<KeyBindings> read = readKeyboardFile(game.File);
     if (!read) {
         showPage(game, NoKeyboardPage);

@@ -17,7 +17,7 @@ bool fileKeepsBinding(std::string_view binding) {
            binding.find(',') == std::string_view::npos;
 }
 
-std::optional<KeyBindings> readKeyboardFile(TextFile &file) {
+std::optional<KeyBindings> readKeyboardFile(TextFile& file) {
     if (openForReading(file, KeyboardFileName) != OpenResult::Opened)
         return std::nullopt;
     // All fourteen are read before any is used, so a short file changes nothing.
@@ -34,7 +34,7 @@ std::optional<KeyBindings> readKeyboardFile(TextFile &file) {
     return read;
 }
 
-bool writeKeyboardFile(TextFile &file, const KeyBindings &bindings) {
+bool writeKeyboardFile(TextFile& file, const KeyBindings& bindings) {
     openForWriting(file, KeyboardFileName);
     for (const auto binding : BindingOrder)
         writeLine(file, bindings.*binding);

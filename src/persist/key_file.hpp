@@ -11,6 +11,6 @@ struct TextFile;
 bool fileKeepsBinding(std::string_view binding);
 // The fourteen bindings of the keyboard file, or nothing when it is missing, unreadable or
 // ends before the fourteenth line.
-std::optional<KeyBindings> readKeyboardFile(TextFile &file);
+std::optional<KeyBindings> readKeyboardFile(TextFile& file);
 // Writes the fourteen bindings; false when the file could not be put in place.
-bool writeKeyboardFile(TextFile &file, const KeyBindings &bindings);
+bool writeKeyboardFile(TextFile& file, const KeyBindings& bindings);

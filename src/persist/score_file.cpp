@@ -16,7 +16,7 @@ std::string scoreCode(float score) {
     return std::string(CodeLength - code.size(), '0') + code;
 }
 
-void sortScoreLines(std::vector<std::string> &lines) {
+void sortScoreLines(std::vector<std::string>& lines) {
     // std::string compares its characters as unsigned bytes.
     std::stable_sort(lines.begin(), lines.end());
 }
