@@ -1,4 +1,73 @@
 #include "screens/boss.hpp"
-#include "play/game.hpp"
 
-void runBossScreen(Game&) {}
+#include <string>
+
+#include "display/keys.hpp"
+#include "play/game.hpp"
+#include "screens/page.hpp"
+
+namespace {
+
+// The beginning of a business letter; the cursor blinks one column after its last word.
+// clang-format off
+constexpr const char* LetterLines[] = {
+    "",
+    "",
+    "     Mr. Harold P. Whitcombe",
+    "     1187 Larchmont Avenue",
+    "     Fenwick Falls, OH 45390",
+    "",
+    "     Dear Sir:",
+    "     ",
+    "     Thank you for your letter of the fourteenth",
+};
+// clang-format on
+
+constexpr int CursorRow = 9;
+constexpr int CursorColumn = 50;
+
+void recordCellColors(Game& game) {
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 25; ++j)
+            game.SavedCellColors[i][j] = pixelAt(game.TheScreen, 8 * i + 4, 8 * j + 4);
+}
+
+// Polls until Enter, blinking the cursor at every change of the clock's second.
+void showLetter(Game& game) {
+    printLines(game, LetterLines);
+    std::string key;
+    bool underscore = true; // the cursor text: "_" or one blank
+    while (key != keys::Enter) {
+        const std::string now = clockTime(game);
+        if (now != game.LastClockText) {
+            game.LastClockText = now;
+            setTextPosition(game.TheScreen, CursorRow, CursorColumn);
+            printText(game.TheScreen, underscore ? "_" : " ", true);
+            underscore = !underscore;
+        }
+        key = pollKey(game);
+    }
+}
+
+// Every cell a solid block of its recorded centre colour, bevelled unless black.
+void rebuildCells(Game& game) {
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 25; ++j) {
+            const int c = game.SavedCellColors[i][j];
+            fillBox(game.TheScreen, 8 * i, 8 * j, 8 * i + 7, 8 * j + 7, c);
+            if (c != 0)
+                drawBevel(game.TheScreen, 8 * i, 8 * j);
+        }
+}
+
+} // namespace
+
+void runBossScreen(Game& game) {
+    recordCellColors(game);
+    clearScreen(game.TheScreen);
+    setScreenMode(game.TheScreen, ScreenMode::TextPageMode);
+    showLetter(game);
+    setScreenMode(game.TheScreen, ScreenMode::GraphicsMode);
+    clearScreen(game.TheScreen);
+    rebuildCells(game);
+}

@@ -1,4 +1,96 @@
 #include "screens/speed.hpp"
-#include "play/game.hpp"
 
-void runSpeedScreen(Game&) {}
+#include <cmath>
+#include <string>
+
+#include "display/keys.hpp"
+#include "display/rounding.hpp"
+#include "play/game.hpp"
+#include "play/playfield.hpp"
+
+namespace {
+
+constexpr const char* SpeedLabel = "slower                          faster";
+constexpr const char* GaugeBar = "|____________________________________|";
+constexpr int LabelRow = 10; // between the gauge bar and the help, as wide as the bar
+constexpr int NumberRow = 8;
+constexpr int GaugeRow = 9;
+
+constexpr float RedBlockTop = 100;
+constexpr float PurpleBlockTop = 124;
+constexpr int RedColor = 4;
+constexpr int PurpleColor = 5;
+
+float speedStep(const Game& game) { return std::floor(game.DelayMax / 36); }
+
+void printAt(Game& game, int row, int column, const std::string& text, bool lineBreak) {
+    setTextPosition(game.TheScreen, row, column);
+    printText(game.TheScreen, text, lineBreak);
+}
+
+void showGauge(Game& game) {
+    const float step = speedStep(game);
+    printAt(game, GaugeRow, 1, GaugeBar, true);
+    printAt(game, GaugeRow, static_cast<int>(roundToEven(36 - game.Delay / step + 2)), "+", true);
+    const float speed = 100 - game.Delay + game.DelayMax;
+    const auto width = static_cast<float>(formatNumber(speed).size());
+    setTextPosition(game.TheScreen, NumberRow, static_cast<int>(roundToEven(width / 2 + 14)));
+    printNumber(game.TheScreen, speed, false);
+    printText(game.TheScreen, "  ", true);
+}
+
+// The two demonstration blocks, three cells high: red at demoX, purple mirrored from the right.
+void fillBlocks(Game& game, int redColor, int purpleColor) {
+    Screen& screen = game.TheScreen;
+    const float x = game.demoX;
+    fillBox(screen, x, RedBlockTop, x + 7, RedBlockTop + 23, redColor);
+    fillBox(screen, 320 - x, PurpleBlockTop, 327 - x, PurpleBlockTop + 23, purpleColor);
+}
+
+void stepDemoBlocks(Game& game) {
+    game.Tick = 0;
+    fillBlocks(game, 0, 0);
+    game.demoX += 8;
+    if (game.demoX >= 320)
+        game.demoX = 0;
+    fillBlocks(game, RedColor, PurpleColor);
+    for (const float t : {0.0f, 8.0f, 16.0f}) {
+        drawBevel(game.TheScreen, game.demoX, RedBlockTop + t);
+        drawBevel(game.TheScreen, 320 - game.demoX, PurpleBlockTop + t);
+    }
+}
+
+} // namespace
+
+void runSpeedScreen(Game& game) {
+    const float step = speedStep(game);
+    float shownDelay = 0;
+    clearScreen(game.TheScreen);
+    printAt(game, LabelRow, 1, SpeedLabel, true);
+    printAt(game, 11, 1, "n reduces speed      m increases speed", true);
+    printText(game.TheScreen, "     Press Enter to play the game", true);
+    game.Delay = game.DelayMax;
+    std::string key;
+    // Enter takes effect in the pass after the one that read it.
+    while (key != keys::Enter) {
+        key = pollKey(game);
+        if (key == "n") {
+            game.Delay += step;
+            if (game.Delay > game.DelayMax)
+                game.Delay = game.DelayMax;
+        }
+        if (key == "m") {
+            game.Delay -= step;
+            if (game.Delay < step)
+                game.Delay = step;
+        }
+        if (game.Delay != shownDelay) {
+            showGauge(game);
+            shownDelay = game.Delay;
+        }
+        game.Tick += 1;
+        if (game.Tick > game.Delay)
+            stepDemoBlocks(game);
+    }
+    setUpPlayfield(game);
+}

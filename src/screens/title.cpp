@@ -1,5 +1,152 @@
 #include "screens/title.hpp"
-#include "play/game.hpp"
 
-void showTitle(Game&) {}
-void runMainMenu(Game&) {}
+#include <cmath>
+#include <string_view>
+
+#include "display/keys.hpp"
+#include "persist/key_bindings.hpp"
+#include "play/game.hpp"
+#include "screens/instructions.hpp"
+#include "screens/page.hpp"
+
+namespace {
+
+constexpr std::string_view Credits[] = {
+    "A game of walls for one or two",
+    "Two pieces, one keyboard, no mercy",
+    "Press Enter to begin",
+};
+constexpr int FirstCreditRow = 21;
+
+constexpr int StarPasses = 100000;
+constexpr int StillPasses = 98000; // the title stands still this long before the stars
+
+// clang-format off
+constexpr const char* MenuLines[] = {
+    "",
+    "",
+    "",
+    "           1 for instructions",
+    "",
+    "           2 to set up your own",
+    "             input preferences",
+    "",
+    "           3 to play",
+};
+// clang-format on
+
+constexpr int FrameColor = 7;
+
+// Slanted lines closing in on the centre column; ends early on Enter.
+void sweepColors(Game& game) {
+    for (int x = 0; x <= 319; ++x)
+        for (int y = 0; y <= 196; y += 4) {
+            drawLine(game.TheScreen, x, y, 320 - x, y + 8, 255 - x % 256);
+            if (pollKey(game) == keys::Enter)
+                return;
+        }
+}
+
+void printCredits(Game& game) {
+    for (int i = 0; i < 3; ++i) {
+        const std::string_view line = Credits[i];
+        setTextPosition(game.TheScreen, FirstCreditRow + i,
+                        static_cast<int>((41 - line.size()) / 2));
+        printText(game.TheScreen, line, i < 2);
+    }
+}
+
+// Mirrored pairs of dark vertical and white horizontal lines.
+void drawStars(Game& game) {
+    Screen& screen = game.TheScreen;
+    const float x = 320 * randomUnit(game);
+    const float y = 200 * randomUnit(game);
+    drawLine(screen, x, 0, x, 199, 0);
+    drawLine(screen, 319 - x, 0, 319 - x, 199, 0);
+    drawLine(screen, 0, y, 319, y, 15);
+    drawLine(screen, 0, 199 - y, 319, 199 - y, 15);
+}
+
+void showStars(Game& game) {
+    std::string key;
+    for (int counter = 0; counter < StarPasses && key != keys::Enter;) {
+        if (counter > StillPasses)
+            drawStars(game);
+        ++counter;
+        key = pollKey(game);
+    }
+}
+
+void drawMenu(Game& game) {
+    setTextColor(game.TheScreen, 7);
+    clearScreen(game.TheScreen);
+    printLines(game, MenuLines);
+    drawBox(game.TheScreen, 64, 16, 263, 79, FrameColor);
+    drawBox(game.TheScreen, 69, 20, 258, 75, FrameColor);
+}
+
+void stepCycleHue(Game& game) {
+    game.CycleHue = (game.CycleHue + 1) % 256;
+    if (game.CycleHue == FrameColor || game.CycleHue == 255 - FrameColor)
+        ++game.CycleHue;
+}
+
+// A grey bevelled or a coloured square on a random cell away from the frames.
+void dropSquare(Game& game) {
+    Screen& screen = game.TheScreen;
+    const int cx = static_cast<int>(std::floor(40 * randomUnit(game)));
+    const int cy = static_cast<int>(std::floor(25 * randomUnit(game)));
+    const int kind = static_cast<int>(std::floor(2 * randomUnit(game)));
+    if (cx > 7 && cx < 33 && cy > 1 && cy < 10)
+        return;
+    const int x0 = 8 * cx, y0 = 8 * cy;
+    if (kind == 1) {
+        drawBox(screen, x0, y0, x0 + 7, y0 + 7, FrameColor);
+        drawBevel(screen, x0, y0);
+    } else {
+        drawBox(screen, x0, y0, x0 + 7, y0 + 7, game.CycleHue);
+        floodFill(screen, x0 + 4, y0 + 4, game.CycleHue, FrameColor);
+    }
+}
+
+// The fills pace the animation; the pass that reads the key is finished first.
+std::string animateUntilKey(Game& game) {
+    std::string key;
+    while (key.empty()) {
+        key = pollKey(game);
+        floodFill(game.TheScreen, 70, 10, game.CycleHue, FrameColor);
+        floodFill(game.TheScreen, 70, 17, 255 - game.CycleHue, FrameColor);
+        stepCycleHue(game);
+        dropSquare(game);
+    }
+    return key;
+}
+
+} // namespace
+
+void showTitle(Game& game) {
+    setScreenMode(game.TheScreen, ScreenMode::GraphicsMode);
+    game.CustomKeyboard = 0;
+    setDefaultBindings(game);
+    sweepColors(game);
+    setTextPosition(game.TheScreen, 12, 15);
+    printText(game.TheScreen, "TAMBOREL", true);
+    printCredits(game);
+    showStars(game);
+    runMainMenu(game);
+}
+
+void runMainMenu(Game& game) {
+    for (;;) {
+        drawMenu(game);
+        const std::string choice = animateUntilKey(game);
+        if (choice == "1") {
+            showInstructions(game);
+        } else if (choice == "2") {
+            runCustomInputArea(game);
+        } else if (choice == "3") {
+            clearScreen(game.TheScreen);
+            return;
+        }
+    }
+}
