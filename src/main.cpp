@@ -1,2 +1,19 @@
-// Stand-in until the window host lands.
-int main() { return 0; }
+#include <cstdio>
+
+#include "display/sdl/sdl_host.hpp"
+#include "play/game.hpp"
+#include "play/start_up.hpp"
+
+int main() {
+    try {
+        SdlHost host;
+        Game game{host};
+        runProgram(game);
+    } catch (const NoDisplay &failure) {
+        std::fprintf(stderr, "tamborel: no display available (SDL: %s)\n", failure.Reason.c_str());
+        return 1;
+    } catch (const QuitRequested &) {
+        // The window was closed or the program told to stop: that is a normal end.
+    }
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include "display/sdl/sdl_host.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "display/pacing.hpp"
+#include "display/screen.hpp"
+#include "display/sdl/key_translation.hpp"
+#include "display/sdl/screenshot.hpp"
+
+namespace {
+
+double realSeconds() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(now).count();
+}
+
+// Sleeps while game time is ahead of real time; far behind, game time is tied anew to now
+// rather than run in a burst to catch up.
+void keepPace(SdlHost &host, double gameSeconds) {
+    const double now = realSeconds();
+    if (!host.Anchored) {
+        host.Anchored = true;
+        host.AnchorGame = gameSeconds;
+        host.AnchorReal = now;
+    }
+    const double ahead = (gameSeconds - host.AnchorGame) - (now - host.AnchorReal);
+    if (ahead < -pacing::MaxBehindSeconds) {
+        host.AnchorGame = gameSeconds;
+        host.AnchorReal = now;
+    }
+    if (sleepUnlessStopped(host.Signals, ahead))
+        throw QuitRequested{};
+}
+
+void takeScreenshot(SdlHost &host, const Screen &screen) {
+    const ScreenshotResult result = writeScreenshot(screen, host.NextScreenshot);
+    if (!result.Error.empty())
+        std::fprintf(stderr, "tamborel: could not write %s: %s\n", result.FileName.c_str(),
+                     result.Error.c_str());
+}
+
+void takeKeyPress(SdlHost &host, const SDL_KeyboardEvent &press, const Screen &screen,
+                  std::deque<std::string> &keys) {
+    host.LastModifiers = press.keysym.mod;
+    switch (windowKeyOf(press)) {
+    case WindowKey::ToggleFullscreen:
+        if (!press.repeat)
+            toggleFullscreen(host.View);
+        return;
+    case WindowKey::Screenshot:
+        if (!press.repeat)
+            takeScreenshot(host, screen);
+        return;
+    case WindowKey::None:
+        break;
+    }
+    std::string value = keyValueOf(press);
+    if (!value.empty())
+        keys.push_back(std::move(value));
+}
+
+bool asksForShowing(const SDL_WindowEvent &change) {
+    return change.event == SDL_WINDOWEVENT_EXPOSED || change.event == SDL_WINDOWEVENT_SHOWN ||
+           change.event == SDL_WINDOWEVENT_SIZE_CHANGED || change.event == SDL_WINDOWEVENT_RESTORED;
+}
+
+void takeEvents(SdlHost &host, const Screen &screen, std::deque<std::string> &keys) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            throw QuitRequested{};
+        case SDL_KEYDOWN:
+            takeKeyPress(host, event.key, screen, keys);
+            break;
+        case SDL_TEXTINPUT:
+            appendTypedKeys(event.text.text, SDL_Keymod(host.LastModifiers), keys);
+            break;
+        case SDL_WINDOWEVENT:
+            if (asksForShowing(event.window))
+                host.View.NeedsShowing = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            host.View.NeedsShowing = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            forgetTextures(host.View);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void SdlHost::frame(Screen &screen, std::deque<std::string> &keys, double gameSeconds) {
+    keepPace(*this, gameSeconds);
+    takeEvents(*this, screen, keys);
+    if (screen.Changed || View.NeedsShowing) {
+        showScreen(View, screen);
+        screen.Changed = false;
+    }
+}
+
+double SdlHost::secondsSinceMidnight(double) {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t whole = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&whole, &local);
+    const double fraction =
+        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}

@@ -1,0 +1,167 @@
+# Shared by the window tests and bench/run.sh (sourced, POSIX sh): an Xvfb of its own, the game
+# started in a fresh directory, keys, screenshots and closing the window. Every wait polls, with
+# generous time-outs. Set WINDOW_LIB to this directory before sourcing.
+
+SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tamborel-window.XXXXXX")
+XVFB_PID=
+GAME_PID=
+GAME_DIR=
+GAME_STATUS=
+WINDOW=
+SHOT=0       # screenshots taken so far
+SHOT_FILE=   # the last one
+
+end_session() {
+    if [ -n "$GAME_PID" ] && process_alive "$GAME_PID"; then kill -KILL "$GAME_PID" 2>/dev/null; fi
+    if [ -n "$XVFB_PID" ]; then kill -TERM "$XVFB_PID" 2>/dev/null; fi
+    rm -rf "$SESSION_DIR"
+}
+trap end_session EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in game.err game.out; do
+        if [ -s "$SESSION_DIR/$log" ]; then
+            echo "--- tamborel's $log:" >&2
+            cat "$SESSION_DIR/$log" >&2
+        fi
+    done
+    exit 1
+}
+
+# A process that ended but was not yet waited for counts as ended.
+process_alive() {
+    [ -r "/proc/$1/stat" ] || return 1
+    case $(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null) in
+    Z* | X* | "") return 1 ;;
+    esac
+    return 0
+}
+
+# poll_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds;
+# status 1 when SECONDS pass first. (`local` is not POSIX, but dash and bash both have it.)
+poll_until() {
+    local deadline
+    deadline=$(($(date +%s) + $1))
+    shift
+    until "$@"; do
+        [ "$(date +%s)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# wait_until SECONDS WHAT COMMAND...: poll_until, failing the run with "no WHAT" on time-out.
+wait_until() {
+    local limit what
+    limit=$1 what=$2
+    shift 2
+    poll_until "$limit" "$@" || fail "no $what after $limit s"
+}
+
+xvfb_ready() {
+    process_alive "$XVFB_PID" || fail "Xvfb ended: $(cat "$SESSION_DIR/xvfb.log")"
+    grep -q '^[0-9][0-9]*$' "$SESSION_DIR/display" 2>/dev/null
+}
+
+# An X server on a free display number of its own choosing.
+start_xvfb() {
+    command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+    command -v xdotool >/dev/null || fail "xdotool is not installed"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$SESSION_DIR/display" >"$SESSION_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_until 30 "Xvfb display" xvfb_ready
+    DISPLAY=:$(cat "$SESSION_DIR/display")
+    export DISPLAY
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+# start_game BINARY: runs it in a fresh directory, SIGINT and SIGTERM at their default actions
+# (a shell's background job would otherwise ignore SIGINT).
+start_game() {
+    GAME_DIR=$SESSION_DIR/game
+    mkdir "$GAME_DIR"
+    (cd "$GAME_DIR" && exec python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.execv(sys.argv[1], sys.argv[1:])' "$1" >"$SESSION_DIR/game.out" 2>"$SESSION_DIR/game.err") &
+    GAME_PID=$!
+}
+
+# Fails the run when the game has ended; $1 says when.
+still_running() {
+    if ! process_alive "$GAME_PID"; then
+        wait "$GAME_PID"
+        fail "tamborel ended (status $?) $1"
+    fi
+}
+
+window_shown() {
+    still_running "before its window was shown"
+    WINDOW=$(xdotool search --onlyvisible --name '^Tamborel$' 2>/dev/null | head -n 1)
+    [ -n "$WINDOW" ]
+}
+
+# Waits for the window "Tamborel" and gives it the keyboard.
+wait_for_window() {
+    wait_until 60 "window named Tamborel" window_shown
+    if ! timeout 30 xdotool windowfocus --sync "$WINDOW" 2>/dev/null; then
+        still_running "as soon as its window was shown"
+        fail "the window did not take the focus"
+    fi
+}
+
+# press KEY...: xdotool key names, one after the other.
+press() {
+    xdotool key --delay 40 "$@" || fail "xdotool could not press $*"
+}
+
+png_complete() {
+    still_running "while a screenshot was awaited"
+    python3 "$WINDOW_LIB/png_check.py" size "$1" >/dev/null 2>&1
+}
+
+# F12, then waits for the next numbered screenshot to be complete; it is in SHOT_FILE.
+take_screenshot() {
+    SHOT=$((SHOT + 1))
+    SHOT_FILE=$GAME_DIR/$(printf 'tamborel-%04d.png' "$SHOT")
+    press F12
+    wait_until 30 "screenshot $(basename "$SHOT_FILE")" png_complete "$SHOT_FILE"
+}
+
+# Screenshots until two in a row are alike.
+screen_still() {
+    local previous
+    previous=$SHOT_FILE
+    take_screenshot
+    [ -n "$previous" ] && python3 "$WINDOW_LIB/png_check.py" same "$previous" "$SHOT_FILE"
+}
+
+# pixel_is X Y "R G B": whether the last screenshot holds that colour there.
+pixel_is() {
+    [ "$(python3 "$WINDOW_LIB/png_check.py" pixel "$SHOT_FILE" "$1" "$2")" = "$3" ]
+}
+
+screenshot_size() {
+    python3 "$WINDOW_LIB/png_check.py" size "$SHOT_FILE"
+}
+
+game_ended() { ! process_alive "$GAME_PID"; }
+
+# wait_for_end SECONDS: waits for the game to end; its exit status goes to GAME_STATUS.
+wait_for_end() {
+    wait_until "$1" "end of tamborel" game_ended
+    wait "$GAME_PID"
+    GAME_STATUS=$?
+}
+
+# Closes the window as a window manager does (WM_DELETE_WINDOW), or, where that cannot be sent,
+# with SIGTERM; then waits for the program to end.
+close_window() {
+    if ! python3 "$WINDOW_LIB/close_window.py" "$WINDOW"; then
+        echo "note: WM_DELETE_WINDOW could not be sent; SIGTERM instead" >&2
+        kill -TERM "$GAME_PID"
+    fi
+    wait_for_end 30
+}
