@@ -21,7 +21,9 @@ constexpr float PurpleBlockTop = 124;
 constexpr int RedColor = 4;
 constexpr int PurpleColor = 5;
 
-float speedStep(const Game& game) { return std::floor(game.DelayMax / 36); }
+float speedStep(const Game& game) {
+    return std::floor(game.DelayMax / 36);
+}
 
 void printAt(Game& game, int row, int column, const std::string& text, bool lineBreak) {
     setTextPosition(game.TheScreen, row, column);
