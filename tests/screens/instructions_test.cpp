@@ -19,6 +19,9 @@ const std::map<std::string, std::string> RightKey = {
     {"move the red piece down", "v"},    {"move the purple piece down", "m"},
 };
 
+// The key test follows the instructions page, on the text page.
+void onTextPage(TestGame& t) { setScreenMode(t.screen(), ScreenMode::TextPageMode); }
+
 // Takes the key test as a player does: reads the prompt on row 10 and the message on row 20
 // and types an answer.
 struct Examinee {
@@ -74,6 +77,7 @@ struct Examinee {
 
     // Runs the test with this examinee; false when it did not end by itself.
     bool take(TestGame& t) {
+        onTextPage(t);
         t.host.StopAt = 120;
         t.host.OnFrame = [this](HeadlessHost& host, const Screen& screen, double) {
             look(host, screen);
@@ -107,6 +111,7 @@ TEST(KeyTest, ElevenQuestionsNeverTheSameTwiceInARow) {
 
 TEST(KeyTest, ShowsTheTemplateAndAPromptOnRowTen) {
     TestGame t;
+    onTextPage(t);
     runUntilStopped(t, 0.2, runKeyTest);
     EXPECT_EQ(trimmedRow(t.screen(), 1), "  red  purple");
     EXPECT_EQ(trimmedRow(t.screen(), 2), "  r/t   u/i   rotate/up");
@@ -171,6 +176,7 @@ TEST(KeyTest, WrongKeysBringTheMessageAndKeysTypedUnderItAreDropped) {
 
 TEST(KeyTest, TheWrongAnswerLineIsShownAndBlankedAgain) {
     TestGame t;
+    onTextPage(t);
     t.press({"?"});
     std::string shown;
     t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double) {

@@ -38,6 +38,10 @@ int unmirrored(const Screen& screen) {
     return off;
 }
 
+// Row of the menu inside the inner frame, columns 10 to 32; outside it the fills colour the
+// background of the text.
+std::string menuRow(const Screen& screen, int row) { return textOnRow(screen, row).substr(9, 23); }
+
 } // namespace
 
 TEST(Title, EnterCutsTheSweepShortAndASecondEnterEndsTheStars) {
@@ -121,10 +125,10 @@ TEST(MainMenu, ShowsTheChoicesInTheirFramesAndEndsOnThree) {
     EXPECT_EQ(litPixels(t.screen(), 0, 0, 319, 199), 0);
     EXPECT_GT(t.game.CycleHue, 2);
 
-    EXPECT_EQ(trimmedRow(menu, 4), "           1 for instructions");
-    EXPECT_EQ(trimmedRow(menu, 6), "           2 to set up your own");
-    EXPECT_EQ(trimmedRow(menu, 7), "             input preferences");
-    EXPECT_EQ(trimmedRow(menu, 9), "           3 to play");
+    EXPECT_EQ(menuRow(menu, 4), "  1 for instructions   ");
+    EXPECT_EQ(menuRow(menu, 6), "  2 to set up your own ");
+    EXPECT_EQ(menuRow(menu, 7), "    input preferences  ");
+    EXPECT_EQ(menuRow(menu, 9), "  3 to play            ");
     for (const auto& [x, y] : {std::pair{64, 16}, {263, 79}, {64, 79}, {263, 16}, {69, 20},
                               {258, 75}, {160, 16}, {160, 75}})
         EXPECT_EQ(pixel(menu, x, y), 7) << x << ", " << y;
@@ -181,9 +185,9 @@ TEST(MainMenu, TheInstructionsAndTheCustomInputAreaComeBackToTheMenu) {
         std::string page = "other";
         if (screen.Mode == ScreenMode::TextPageMode)
             page = "instructions";
-        else if (trimmedRow(screen, 4) == "            CUSTOM INPUT AREA")
+        else if (menuRow(screen, 4) == "   CUSTOM INPUT AREA   ")
             page = "custom input area";
-        else if (trimmedRow(screen, 9) == "           3 to play")
+        else if (menuRow(screen, 9) == "  3 to play            ")
             page = "menu";
         if (page != "other" && (pages.empty() || pages.back() != page))
             pages.push_back(page);
