@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "persist/high_scores.hpp"
+#include "persist/key_bindings.hpp"
+#include "play/start_up.hpp"
+#include "screens/key_test_examinee.hpp"
+#include "screens/screen_checks.hpp"
+
+namespace {
+
+bool rowHas(const Screen& screen, int row, const std::string& text) {
+    return textOnRow(screen, row).find(text) != std::string::npos;
+}
+
+bool anyRowHas(const Screen& screen, const std::string& text) {
+    for (int row = 1; row <= textRows(screen); ++row)
+        if (rowHas(screen, row, text))
+            return true;
+    return false;
+}
+
+bool graphics(const Screen& screen) { return screen.Mode == ScreenMode::GraphicsMode; }
+
+// One thing the player does: wait for a page, then type.
+struct Step {
+    std::string Name;
+    std::function<bool(const Screen&)> Shows;
+    std::vector<std::string> Keys;
+    std::function<void()> Then = [] {}; // what the test notes when the page shows
+};
+
+// Plays a list of steps from the screen, one after the other, as a player does.
+struct ScriptedPlayer {
+    std::vector<Step> Steps;
+    std::size_t Next = 0;
+    Examinee KeyTest; // takes over while the key test runs
+    bool InKeyTest = false;
+
+    void look(HeadlessHost& host, const Screen& screen) {
+        if (InKeyTest) {
+            if (graphics(screen))
+                InKeyTest = false;
+            else
+                KeyTest.look(host, screen);
+        }
+        if (InKeyTest || Next >= Steps.size() || !Steps[Next].Shows(screen))
+            return;
+        for (const std::string& key : Steps[Next].Keys)
+            host.Pending->push_back(key);
+        Steps[Next].Then();
+        ++Next;
+    }
+
+    std::string waitingFor() const { return Next < Steps.size() ? Steps[Next].Name : "nothing"; }
+};
+
+std::string scoreCode(float score) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%05d", 99999 - static_cast<int>(score));
+    return code;
+}
+
+// An entry of the top-scores page: the score right-aligned in columns 11 to 15, the name from 17.
+std::string tableRow(float score, const std::string& name) {
+    char row[64];
+    std::snprintf(row, sizeof row, "%10s%5d %s", "", static_cast<int>(score), name.c_str());
+    return row;
+}
+
+} // namespace
+
+TEST(WholeRun, TitleMenuKeyTestKeysTwoGamesAndTheFiles) {
+    TestGame t;
+    t.host.StartOfDay = 10 * 3600 + 17 * 60 + 5.25; // the seed of the run
+    t.press({"\r"});                                 // cuts the colour sweep short
+    ScriptedPlayer player;
+    float firstScore = -1, secondScore = -1;
+    std::vector<std::string> firstTable, secondTable;
+    const auto table = [&](std::vector<std::string>& rows) {
+        for (int row = 1; row <= 16; ++row)
+            rows.push_back(trimmedRow(t.screen(), row));
+    };
+    const auto menu = [](const Screen& s) { return graphics(s) && rowHas(s, 9, "3 to play"); };
+    const auto customArea = [](const Screen& s) { return rowHas(s, 4, "CUSTOM INPUT AREA"); };
+    const auto difficulty = [](const Screen& s) {
+        return rowHas(s, 1, "     Pieces that will confront you:");
+    };
+    const auto speed = [](const Screen& s) {
+        return rowHas(s, 11, "n reduces speed      m increases speed");
+    };
+    const auto namePrompt = [](const Screen& s) { return rowHas(s, 1, "Enter your name:?"); };
+    const auto playAgain = [](const Screen& s) { return anyRowHas(s, "Play again?  <Y/n>"); };
+    std::vector<std::string> fasterAndGo(35, "m");
+    fasterAndGo.push_back("\r");
+
+    player.Steps = {
+        {"the title", [](const Screen& s) { return rowHas(s, 12, "TAMBOREL"); }, {"\r"}},
+        {"the menu", menu, {"1"}},
+        {"the instructions",
+         [](const Screen& s) { return rowHas(s, 27, "Press Enter to proceed to the test."); },
+         {"\r"}, [&] { player.InKeyTest = true; }},
+        {"the menu after the key test", menu, {"2"}},
+        {"the custom input area", customArea, {"s"}},
+        {"the saved page", [](const Screen& s) { return rowHas(s, 4, "CUSTOM KEYBOARD SAVED"); },
+         {"\r"}},
+        {"the custom input area again", customArea, {"x"}},
+        {"the menu again", menu, {"3"}},
+        {"the first difficulty screen", difficulty, {"m", "\r"}},
+        {"the first speed screen", speed, fasterAndGo},
+        {"the first name prompt", namePrompt, {"A", "n", "n", "\r"},
+         [&] { firstScore = t.game.Score; }},
+        {"the first play-again prompt", playAgain, {"y"}, [&] { table(firstTable); }},
+        {"the second difficulty screen", difficulty, {"\r"}},
+        {"the second speed screen", speed, {"\r"}},
+        {"the status line", [](const Screen& s) { return rowHas(s, 22, "sp= 100"); }, {"b"}},
+        {"the letter", [](const Screen& s) { return rowHas(s, 7, "     Dear Sir:"); }, {"\r"}},
+        {"the game behind the letter", graphics, {"q"}},
+        {"the second name prompt", namePrompt, {"B", "o", "b", "\r"},
+         [&] { secondScore = t.game.Score; }},
+        {"the second play-again prompt", playAgain, {"n"}, [&] { table(secondTable); }},
+    };
+    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double) {
+        player.look(host, screen);
+    };
+    t.host.StopAt = 1800;
+    try {
+        runProgram(t.game);
+    } catch (const QuitRequested&) {
+        FAIL() << "stopped while waiting for " << player.waitingFor();
+    }
+    ASSERT_EQ(player.waitingFor(), "nothing");
+    EXPECT_EQ(t.game.GameState, QuitWanted);
+    EXPECT_EQ(player.KeyTest.Asked.size(), 11u);
+    EXPECT_TRUE(player.KeyTest.WrongFor.empty());
+    EXPECT_TRUE(t.game.Keys.empty());
+
+    EXPECT_GT(firstScore, 0) << "landings on level 1 score";
+    EXPECT_EQ(firstTable[0], "               TOP SCORES");
+    EXPECT_EQ(firstTable[3], tableRow(firstScore, "Ann"));
+
+    const std::string ann = scoreCode(firstScore) + "Ann\r\n";
+    const std::string bob = scoreCode(secondScore) + "Bob\r\n";
+    const bool annFirst = firstScore >= secondScore;
+    EXPECT_EQ(readBytes(t.dir / ScoreFileName), (annFirst ? ann + bob : bob + ann) + "\x1a");
+    EXPECT_EQ(readBytes(t.dir / KeyboardFileName),
+              "b\r\nq\r\nt\r\nv\r\nd\r\nf\r\nc\r\nr\r\ni\r\nm\r\nj\r\nk\r\nn\r\nu\r\n\x1a");
+    EXPECT_EQ(secondTable[annFirst ? 3 : 4], tableRow(firstScore, "Ann"));
+    EXPECT_EQ(secondTable[annFirst ? 4 : 3], tableRow(secondScore, "Bob"));
+}
