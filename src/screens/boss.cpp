@@ -41,8 +41,7 @@ void showLetter(Game& game) {
         const std::string now = clockTime(game);
         if (now != game.LastClockText) {
             game.LastClockText = now;
-            setTextPosition(game.TheScreen, CursorRow, CursorColumn);
-            printText(game.TheScreen, underscore ? "_" : " ", true);
+            printAt(game, CursorRow, CursorColumn, underscore ? "_" : " ", true);
             underscore = !underscore;
         }
         key = pollKey(game);

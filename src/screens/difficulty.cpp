@@ -43,11 +43,6 @@ constexpr LevelNote LevelNotes[] = {
 };
 // clang-format on
 
-void printAt(Game& game, int row, int column, const std::string& text, bool lineBreak) {
-    setTextPosition(game.TheScreen, row, column);
-    printText(game.TheScreen, text, lineBreak);
-}
-
 void drawShapes(Game& game) {
     fillBox(game.TheScreen, 0, 16, 320, 95, 0);
     Piece& piece = game.Pieces[Red];

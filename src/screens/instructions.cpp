@@ -99,8 +99,7 @@ bool isRightAnswer(const KeyTestPair& pair, const std::string& key) {
 }
 
 void askQuestion(Game& game, const KeyTestPair& pair) {
-    setTextPosition(game.TheScreen, PromptRow, 1);
-    printText(game.TheScreen, pair.Prompt, true);
+    printAt(game, PromptRow, 1, pair.Prompt, true);
     while (!isRightAnswer(pair, waitForAnyKey(game)))
         showWrongAnswer(game);
 }
@@ -132,11 +131,8 @@ void runKeyTest(Game& game) {
 }
 
 void showWrongAnswer(Game& game) {
-    setTextPosition(game.TheScreen, WrongAnswerRow, 1);
-    printText(game.TheScreen,
-              "Wrong. Study the template above and press Enter when you're ready to try again",
-              true);
+    printAt(game, WrongAnswerRow, 1,
+            "Wrong. Study the template above and press Enter when you're ready to try again", true);
     waitForEnter(game);
-    setTextPosition(game.TheScreen, WrongAnswerRow, 1);
-    printText(game.TheScreen, std::string(91, ' '), true);
+    printAt(game, WrongAnswerRow, 1, std::string(91, ' '), true); // row 20 and the start of 21
 }

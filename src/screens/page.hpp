@@ -1,9 +1,12 @@
 #pragma once
 #include <span>
 #include <string>
+#include <string_view>
 
 struct Game;
 
+// Prints the text from the given text position.
+void printAt(Game& game, int row, int column, std::string_view text, bool lineBreak);
 // Prints each text from the text position, each followed by a line break.
 void printLines(Game& game, std::span<const char* const> lines);
 // Polls until any key arrives and gives it.

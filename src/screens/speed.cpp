@@ -7,6 +7,7 @@
 #include "display/rounding.hpp"
 #include "play/game.hpp"
 #include "play/playfield.hpp"
+#include "screens/page.hpp"
 
 namespace {
 
@@ -23,11 +24,6 @@ constexpr int PurpleColor = 5;
 
 float speedStep(const Game& game) {
     return std::floor(game.DelayMax / 36);
-}
-
-void printAt(Game& game, int row, int column, const std::string& text, bool lineBreak) {
-    setTextPosition(game.TheScreen, row, column);
-    printText(game.TheScreen, text, lineBreak);
 }
 
 void showGauge(Game& game) {

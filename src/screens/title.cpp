@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view Credits[] = {
     "A game of walls for one or two",
-    "Two pieces, one keyboard, no mercy",
+    "Build them up and watch them go",
     "Press Enter to begin",
 };
 constexpr int FirstCreditRow = 21;
@@ -50,9 +50,7 @@ void sweepColors(Game& game) {
 void printCredits(Game& game) {
     for (int i = 0; i < 3; ++i) {
         const std::string_view line = Credits[i];
-        setTextPosition(game.TheScreen, FirstCreditRow + i,
-                        static_cast<int>((41 - line.size()) / 2));
-        printText(game.TheScreen, line, i < 2);
+        printAt(game, FirstCreditRow + i, static_cast<int>((41 - line.size()) / 2), line, i < 2);
     }
 }
 
@@ -129,8 +127,7 @@ void showTitle(Game& game) {
     game.CustomKeyboard = 0;
     setDefaultBindings(game);
     sweepColors(game);
-    setTextPosition(game.TheScreen, 12, 15);
-    printText(game.TheScreen, "TAMBOREL", true);
+    printAt(game, 12, 15, "TAMBOREL", true);
     printCredits(game);
     showStars(game);
     runMainMenu(game);

@@ -65,9 +65,9 @@ TEST(BossScreen, RebuildsEveryCellAsASolidBlockOfItsCentreColour) {
             EXPECT_EQ(offBlock(t.screen(), i, j, cellCentre(t.screen(), i, j)), 0)
                 << "cell " << i << ", " << j;
     EXPECT_NE(before[3 * 25 + 10], 0);
-    EXPECT_EQ(pixel(t.screen(), 24, 80), 77);  // the piece cell lost its red frame
-    EXPECT_EQ(pixel(t.screen(), 100, 0), 4);   // the preview cell is whole cells of its frame
-    EXPECT_EQ(pixel(t.screen(), 10, 176), 0);  // the grey bar is gone
+    EXPECT_EQ(pixel(t.screen(), 24, 80), 77); // the piece cell lost its red frame
+    EXPECT_EQ(pixel(t.screen(), 100, 0), 4);  // the preview cell is whole cells of its frame
+    EXPECT_EQ(pixel(t.screen(), 10, 176), 0); // the grey bar is gone
     EXPECT_EQ(t.game.SavedCellColors[20][12], 11);
 }
 

@@ -76,8 +76,10 @@ TEST(DifficultyScreen, TheNotesFollowTheLevel) {
         {presses(3), "   Preview pieces        Obstacles on", ""},
         {presses(5), "   Preview pieces        Obstacles on", ""},
         {presses(6), "   Preview off           Obstacles on", ""},
-        {presses(9), "   Preview off           Obstacles on", "   Pieces 9 and 10 are random designs"},
-        {presses(10), "   Preview off           Obstacles on", "   Pieces 9 and 10 are random designs"},
+        {presses(9), "   Preview off           Obstacles on",
+         "   Pieces 9 and 10 are random designs"},
+        {presses(10), "   Preview off           Obstacles on",
+         "   Pieces 9 and 10 are random designs"},
         {presses(9, 1), "   Preview off           Obstacles on", ""},
         {presses(6, 4), "   Preview pieces        Obstacles off", ""},
     };
@@ -112,9 +114,9 @@ TEST(DifficultyScreen, ShowsTheShapesUpToTheLevelAsRedPieces) {
     }
     TestGame t;
     runToLevel(t, presses(1));
-    EXPECT_EQ(pixel(t.screen(), 8, 16), 4);       // the red frame of shape 0's first cell
-    EXPECT_NE(pixel(t.screen(), 12, 20), 0);      // its centre
-    EXPECT_EQ(pixel(t.screen(), 42, 16), 4);      // shape 1, off the cell boundaries
+    EXPECT_EQ(pixel(t.screen(), 8, 16), 4);  // the red frame of shape 0's first cell
+    EXPECT_NE(pixel(t.screen(), 12, 20), 0); // its centre
+    EXPECT_EQ(pixel(t.screen(), 42, 16), 4); // shape 1, off the cell boundaries
     EXPECT_NE(pixel(t.screen(), 54, 28), 0);
 }
 

@@ -13,7 +13,9 @@
 namespace {
 
 // The key test follows the instructions page, on the text page.
-void onTextPage(TestGame& t) { setScreenMode(t.screen(), ScreenMode::TextPageMode); }
+void onTextPage(TestGame& t) {
+    setScreenMode(t.screen(), ScreenMode::TextPageMode);
+}
 
 } // namespace
 
@@ -91,8 +93,8 @@ TEST(KeyTest, WrongKeysBringTheMessageAndKeysTypedUnderItAreDropped) {
         EXPECT_EQ(examinee.WrongFor, examinee.Asked) << "every first try was wrong";
         EXPECT_FALSE(examinee.PromptChangedUnderMessage);
         EXPECT_EQ(trimmedRow(t.screen(), 20), "");
-        rotateRedAsked = std::count(examinee.Asked.begin(), examinee.Asked.end(),
-                                    "rotate the red piece") > 0;
+        rotateRedAsked =
+            std::count(examinee.Asked.begin(), examinee.Asked.end(), "rotate the red piece") > 0;
     }
     EXPECT_TRUE(rotateRedAsked);
 }

@@ -9,11 +9,11 @@
 #include "screens/screen_checks.hpp"
 
 inline const std::map<std::string, std::string> RightKey = {
-    {"rotate the red piece", "r"},       {"rotate the purple piece", "u"},
-    {"move the purple piece up", "i"},   {"move the red piece up", "t"},
-    {"walk the red piece", "d"},         {"walk the purple piece", "j"},
-    {"drop the red piece", "c"},         {"drop the purple piece", "n"},
-    {"move the red piece down", "v"},    {"move the purple piece down", "m"},
+    {"rotate the red piece", "r"},     {"rotate the purple piece", "u"},
+    {"move the purple piece up", "i"}, {"move the red piece up", "t"},
+    {"walk the red piece", "d"},       {"walk the purple piece", "j"},
+    {"drop the red piece", "c"},       {"drop the purple piece", "n"},
+    {"move the red piece down", "v"},  {"move the purple piece down", "m"},
 };
 
 // Takes the key test as a player does: reads the prompt on row 10 and the message on row 20
@@ -24,9 +24,9 @@ struct Examinee {
         [](const std::string& prompt, int) { return RightKey.at(prompt); };
     std::vector<std::string> TypedWhileWrong; // typed before Enter while the message waits
 
-    std::vector<std::string> Asked;       // the prompts, in order
-    std::vector<std::string> AnsweredBy;  // the key that got each prompt past, in order
-    std::vector<std::string> WrongFor;    // the prompts for which the message came up
+    std::vector<std::string> Asked;      // the prompts, in order
+    std::vector<std::string> AnsweredBy; // the key that got each prompt past, in order
+    std::vector<std::string> WrongFor;   // the prompts for which the message came up
     bool PromptChangedUnderMessage = false;
 
     std::string current;
@@ -86,4 +86,3 @@ struct Examinee {
         return true;
     }
 };
-

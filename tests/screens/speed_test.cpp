@@ -3,8 +3,8 @@
 #include <string>
 
 #include "display/keys.hpp"
-#include "screens/speed.hpp"
 #include "screens/screen_checks.hpp"
+#include "screens/speed.hpp"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST_F(SpeedScreenTest, OpensAtTheSlowestSpeedWithEverythingShown) {
 
 TEST_F(SpeedScreenTest, KeysMoveTheGaugeWithinItsEnds) {
     struct Case {
-        int m, n;       // presses of "m" then of "n"
+        int m, n; // presses of "m" then of "n"
         float delay;
         const char* number;
         int marker;

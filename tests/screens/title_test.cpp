@@ -18,7 +18,8 @@ int greySquares(const Screen& screen) {
         for (int cy = 0; cy < 25; ++cy) {
             if (cx > 7 && cx < 33 && cy > 1 && cy < 10)
                 continue;
-            squares += pixel(screen, 8 * cx, 8 * cy) == 7 && pixel(screen, 8 * cx + 7, 8 * cy + 7) == 7;
+            squares +=
+                pixel(screen, 8 * cx, 8 * cy) == 7 && pixel(screen, 8 * cx + 7, 8 * cy + 7) == 7;
         }
     return squares;
 }
@@ -40,7 +41,9 @@ int unmirrored(const Screen& screen) {
 
 // Row of the menu inside the inner frame, columns 10 to 32; outside it the fills colour the
 // background of the text.
-std::string menuRow(const Screen& screen, int row) { return textOnRow(screen, row).substr(9, 23); }
+std::string menuRow(const Screen& screen, int row) {
+    return textOnRow(screen, row).substr(9, 23);
+}
 
 } // namespace
 
@@ -129,11 +132,17 @@ TEST(MainMenu, ShowsTheChoicesInTheirFramesAndEndsOnThree) {
     EXPECT_EQ(menuRow(menu, 6), "  2 to set up your own ");
     EXPECT_EQ(menuRow(menu, 7), "    input preferences  ");
     EXPECT_EQ(menuRow(menu, 9), "  3 to play            ");
-    for (const auto& [x, y] : {std::pair{64, 16}, {263, 79}, {64, 79}, {263, 16}, {69, 20},
-                              {258, 75}, {160, 16}, {160, 75}})
+    for (const auto& [x, y] : {std::pair{64, 16},
+                               {263, 79},
+                               {64, 79},
+                               {263, 16},
+                               {69, 20},
+                               {258, 75},
+                               {160, 16},
+                               {160, 75}})
         EXPECT_EQ(pixel(menu, x, y), 7) << x << ", " << y;
-    EXPECT_NE(pixel(menu, 66, 18), 0);  // the band between the frames is filled
-    EXPECT_EQ(pixel(menu, 72, 23), 0);  // inside the inner frame nothing is
+    EXPECT_NE(pixel(menu, 66, 18), 0); // the band between the frames is filled
+    EXPECT_EQ(pixel(menu, 72, 23), 0); // inside the inner frame nothing is
 }
 
 TEST(MainMenu, CycleHueNeverTakesTheFrameColour) {
@@ -199,8 +208,8 @@ TEST(MainMenu, TheInstructionsAndTheCustomInputAreaComeBackToTheMenu) {
     t.host.send(2.0, "3");
     t.host.StopAt = 10;
     runMainMenu(t.game);
-    const std::vector<std::string> expected = {"menu", "instructions", "menu",
-                                               "custom input area", "menu"};
+    const std::vector<std::string> expected = {"menu", "instructions", "menu", "custom input area",
+                                               "menu"};
     EXPECT_EQ(pages, expected);
     EXPECT_EQ(t.screen().Mode, ScreenMode::GraphicsMode);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 bool rowHas(const Screen& screen, int row, const std::string& text) {
-    return textOnRow(screen, row).find(text) != std::string::npos;
+    return row <= textRows(screen) && textOnRow(screen, row).find(text) != std::string::npos;
 }
 
 bool anyRowHas(const Screen& screen, const std::string& text) {
@@ -24,7 +24,9 @@ bool anyRowHas(const Screen& screen, const std::string& text) {
     return false;
 }
 
-bool graphics(const Screen& screen) { return screen.Mode == ScreenMode::GraphicsMode; }
+bool graphics(const Screen& screen) {
+    return screen.Mode == ScreenMode::GraphicsMode;
+}
 
 // One thing the player does: wait for a page, then type.
 struct Step {
@@ -77,7 +79,7 @@ std::string tableRow(float score, const std::string& name) {
 TEST(WholeRun, TitleMenuKeyTestKeysTwoGamesAndTheFiles) {
     TestGame t;
     t.host.StartOfDay = 10 * 3600 + 17 * 60 + 5.25; // the seed of the run
-    t.press({"\r"});                                 // cuts the colour sweep short
+    t.press({"\r"});                                // cuts the colour sweep short
     ScriptedPlayer player;
     float firstScore = -1, secondScore = -1;
     std::vector<std::string> firstTable, secondTable;
@@ -103,16 +105,20 @@ TEST(WholeRun, TitleMenuKeyTestKeysTwoGamesAndTheFiles) {
         {"the menu", menu, {"1"}},
         {"the instructions",
          [](const Screen& s) { return rowHas(s, 27, "Press Enter to proceed to the test."); },
-         {"\r"}, [&] { player.InKeyTest = true; }},
+         {"\r"},
+         [&] { player.InKeyTest = true; }},
         {"the menu after the key test", menu, {"2"}},
         {"the custom input area", customArea, {"s"}},
-        {"the saved page", [](const Screen& s) { return rowHas(s, 4, "CUSTOM KEYBOARD SAVED"); },
+        {"the saved page",
+         [](const Screen& s) { return rowHas(s, 4, "CUSTOM KEYBOARD SAVED"); },
          {"\r"}},
         {"the custom input area again", customArea, {"x"}},
         {"the menu again", menu, {"3"}},
         {"the first difficulty screen", difficulty, {"m", "\r"}},
         {"the first speed screen", speed, fasterAndGo},
-        {"the first name prompt", namePrompt, {"A", "n", "n", "\r"},
+        {"the first name prompt",
+         namePrompt,
+         {"A", "n", "n", "\r"},
          [&] { firstScore = t.game.Score; }},
         {"the first play-again prompt", playAgain, {"y"}, [&] { table(firstTable); }},
         {"the second difficulty screen", difficulty, {"\r"}},
@@ -120,7 +126,9 @@ TEST(WholeRun, TitleMenuKeyTestKeysTwoGamesAndTheFiles) {
         {"the status line", [](const Screen& s) { return rowHas(s, 22, "sp= 100"); }, {"b"}},
         {"the letter", [](const Screen& s) { return rowHas(s, 7, "     Dear Sir:"); }, {"\r"}},
         {"the game behind the letter", graphics, {"q"}},
-        {"the second name prompt", namePrompt, {"B", "o", "b", "\r"},
+        {"the second name prompt",
+         namePrompt,
+         {"B", "o", "b", "\r"},
          [&] { secondScore = t.game.Score; }},
         {"the second play-again prompt", playAgain, {"n"}, [&] { table(secondTable); }},
     };
