@@ -15,8 +15,9 @@ struct Drawing {
     std::array<std::string_view, 8> Rows;
 };
 
-// Capitals and digits stand in rows 0 to 6 and columns 0 to 5 (M, N, W and a few signs use
-// column 6); row 7 is for descenders, column 7 keeps letters apart.
+// Capitals and digits stand in rows 0 to 6 and columns 0 to 5 (M, N, W, m, w and a few signs
+// use column 6); row 7 is for descenders, column 7 keeps letters apart. "_" and "|" run on
+// into their neighbours, for gauge bars.
 // clang-format off
 constexpr Drawing Drawings[] = {
     {' ', {"........",
