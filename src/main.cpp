@@ -9,10 +9,10 @@ int main() {
         SdlHost host;
         Game game{host};
         runProgram(game);
-    } catch (const NoDisplay &failure) {
+    } catch (const NoDisplay& failure) {
         std::fprintf(stderr, "tamborel: no display available (SDL: %s)\n", failure.Reason.c_str());
         return 1;
-    } catch (const QuitRequested &) {
+    } catch (const QuitRequested&) {
         // The window was closed or the program told to stop: that is a normal end.
     }
     return 0;

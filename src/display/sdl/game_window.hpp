@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "display/sdl/sharp_scaling.hpp"
+
 // Kept free of SDL's headers: the window program's main sees this file.
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct Screen;
 
 // Thrown when no window can be opened; the reason is SDL's.
@@ -14,27 +14,19 @@ struct NoDisplay {
     std::string Reason;
 };
 
-// The window "Tamborel" and what it takes to show the screen in it sharply at any size.
+// The window "Tamborel", into which the screen is drawn sharply at any size, letterboxed.
 struct GameWindow {
     GameWindow(); // throws NoDisplay
     ~GameWindow();
-    GameWindow(const GameWindow &) = delete;
-    GameWindow &operator=(const GameWindow &) = delete;
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
 
-    SDL_Window *Window = nullptr;
-    SDL_Renderer *Renderer = nullptr;
-    SDL_Texture *Plain = nullptr; // the screen at its own resolution, palette applied
-    int PlainWidth = 0;           // size of Plain
-    int PlainHeight = 0;
-    SDL_Texture *Enlarged = nullptr; // Plain enlarged by whole multiples, nearest neighbour
-    int EnlargedWidth = 0;           // size of Enlarged
-    int EnlargedHeight = 0;
-    std::vector<std::uint32_t> Colours; // the screen's pixels as ARGB, for Plain
-    bool NeedsShowing = true;           // exposed, resized or reset since last shown
+    SDL_Window* Window = nullptr;
+    SharpScaler Scaler;                 // the screen brought to the letterbox size
+    std::vector<std::uint32_t> Picture; // the scaled screen, for windows of unusual pixels
+    bool NeedsShowing = true;           // exposed or resized since last shown: redraw it all
 };
 
-// Shows the screen letterboxed in black, enlarged to the window and smoothed only downward.
-void showScreen(GameWindow &window, const Screen &screen);
-void toggleFullscreen(GameWindow &window);
-// After the renderer lost its textures; they are made again when next shown.
-void forgetTextures(GameWindow &window);
+// Shows the screen in the window, letterboxed in black.
+void showScreen(GameWindow& window, const Screen& screen);
+void toggleFullscreen(GameWindow& window);

@@ -51,8 +51,8 @@ constexpr std::array KeypadWithoutNumLock{
 };
 
 template <std::size_t N>
-std::string lookUp(const std::array<KeyValue, N> &table, SDL_Keycode code) {
-    for (const KeyValue &key : table)
+std::string lookUp(const std::array<KeyValue, N>& table, SDL_Keycode code) {
+    for (const KeyValue& key : table)
         if (key.Code == code)
             return std::string(key.Value);
     return {};
@@ -64,7 +64,7 @@ bool isEnter(SDL_Keycode code) {
 
 } // namespace
 
-WindowKey windowKeyOf(const SDL_KeyboardEvent &press) {
+WindowKey windowKeyOf(const SDL_KeyboardEvent& press) {
     const SDL_Keycode code = press.keysym.sym;
     if (code == SDLK_F11 || (isEnter(code) && (press.keysym.mod & KMOD_ALT)))
         return WindowKey::ToggleFullscreen;
@@ -73,14 +73,14 @@ WindowKey windowKeyOf(const SDL_KeyboardEvent &press) {
     return WindowKey::None;
 }
 
-std::string keyValueOf(const SDL_KeyboardEvent &press) {
+std::string keyValueOf(const SDL_KeyboardEvent& press) {
     std::string value = lookUp(KeysWithoutCharacter, press.keysym.sym);
     if (value.empty() && !(press.keysym.mod & KMOD_NUM))
         value = lookUp(KeypadWithoutNumLock, press.keysym.sym);
     return value;
 }
 
-void appendTypedKeys(std::string_view utf8, SDL_Keymod held, std::deque<std::string> &keys) {
+void appendTypedKeys(std::string_view utf8, SDL_Keymod held, std::deque<std::string>& keys) {
     if ((held & KMOD_CTRL) && !(held & KMOD_ALT)) // Ctrl+Alt may be AltGr on some systems
         return;
     for (const char c : utf8)

@@ -12,9 +12,9 @@ enum class WindowKey {
     Screenshot,       // F12
 };
 
-WindowKey windowKeyOf(const SDL_KeyboardEvent &press);
+WindowKey windowKeyOf(const SDL_KeyboardEvent& press);
 // The key value of a key without a printable character ("\r", "\0H", ...); empty for any other.
-std::string keyValueOf(const SDL_KeyboardEvent &press);
+std::string keyValueOf(const SDL_KeyboardEvent& press);
 // Appends every printable ASCII character of typed text as a key of its own. Other text, and text
 // typed with Ctrl held, is dropped.
-void appendTypedKeys(std::string_view utf8, SDL_Keymod held, std::deque<std::string> &keys);
+void appendTypedKeys(std::string_view utf8, SDL_Keymod held, std::deque<std::string>& keys);

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-std::string writePng(std::FILE *file, const RgbPicture &picture) {
+std::string writePng(std::FILE* file, const RgbPicture& picture) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(picture.Width);

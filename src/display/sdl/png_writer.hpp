@@ -12,4 +12,4 @@ struct RgbPicture {
 };
 
 // Writes the picture as a PNG to an open file; empty on success, otherwise what went wrong.
-std::string writePng(std::FILE *file, const RgbPicture &picture);
+std::string writePng(std::FILE* file, const RgbPicture& picture);

@@ -12,10 +12,10 @@
 
 namespace {
 
-RgbPicture pictureOf(const Screen &screen) {
+RgbPicture pictureOf(const Screen& screen) {
     RgbPicture picture{screen.Width, screen.Height, {}};
     picture.Bytes.reserve(screen.Pixels.size() * 3);
-    const auto &palette = vgaPalette();
+    const auto& palette = vgaPalette();
     for (const std::uint8_t index : screen.Pixels) {
         const Rgb colour = palette[index];
         picture.Bytes.insert(picture.Bytes.end(), {colour.R, colour.G, colour.B});
@@ -31,7 +31,7 @@ std::string nameFor(int number) {
 
 } // namespace
 
-ScreenshotResult writeScreenshot(const Screen &screen, int &nextNumber) {
+ScreenshotResult writeScreenshot(const Screen& screen, int& nextNumber) {
     ScreenshotResult result;
     int descriptor = -1;
     for (;; ++nextNumber) {
@@ -45,7 +45,7 @@ ScreenshotResult writeScreenshot(const Screen &screen, int &nextNumber) {
         return result;
     }
     ++nextNumber;
-    std::FILE *file = fdopen(descriptor, "wb");
+    std::FILE* file = fdopen(descriptor, "wb");
     if (file == nullptr) {
         result.Error = std::strerror(errno);
         close(descriptor);

@@ -11,4 +11,4 @@ struct ScreenshotResult {
 // Writes the screen at its own resolution as a PNG into the current directory, under the first
 // free name from tamborel-<nextNumber> on (tamborel-0001.png, ...), never replacing a file.
 // nextNumber moves past the name used.
-ScreenshotResult writeScreenshot(const Screen &screen, int &nextNumber);
+ScreenshotResult writeScreenshot(const Screen& screen, int& nextNumber);

@@ -20,7 +20,7 @@ double realSeconds() {
 
 // Sleeps while game time is ahead of real time; far behind, game time is tied anew to now
 // rather than run in a burst to catch up.
-void keepPace(SdlHost &host, double gameSeconds) {
+void keepPace(SdlHost& host, double gameSeconds) {
     const double now = realSeconds();
     if (!host.Anchored) {
         host.Anchored = true;
@@ -36,15 +36,15 @@ void keepPace(SdlHost &host, double gameSeconds) {
         throw QuitRequested{};
 }
 
-void takeScreenshot(SdlHost &host, const Screen &screen) {
+void takeScreenshot(SdlHost& host, const Screen& screen) {
     const ScreenshotResult result = writeScreenshot(screen, host.NextScreenshot);
     if (!result.Error.empty())
         std::fprintf(stderr, "tamborel: could not write %s: %s\n", result.FileName.c_str(),
                      result.Error.c_str());
 }
 
-void takeKeyPress(SdlHost &host, const SDL_KeyboardEvent &press, const Screen &screen,
-                  std::deque<std::string> &keys) {
+void takeKeyPress(SdlHost& host, const SDL_KeyboardEvent& press, const Screen& screen,
+                  std::deque<std::string>& keys) {
     host.LastModifiers = press.keysym.mod;
     switch (windowKeyOf(press)) {
     case WindowKey::ToggleFullscreen:
@@ -63,12 +63,12 @@ void takeKeyPress(SdlHost &host, const SDL_KeyboardEvent &press, const Screen &s
         keys.push_back(std::move(value));
 }
 
-bool asksForShowing(const SDL_WindowEvent &change) {
+bool asksForShowing(const SDL_WindowEvent& change) {
     return change.event == SDL_WINDOWEVENT_EXPOSED || change.event == SDL_WINDOWEVENT_SHOWN ||
            change.event == SDL_WINDOWEVENT_SIZE_CHANGED || change.event == SDL_WINDOWEVENT_RESTORED;
 }
 
-void takeEvents(SdlHost &host, const Screen &screen, std::deque<std::string> &keys) {
+void takeEvents(SdlHost& host, const Screen& screen, std::deque<std::string>& keys) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -84,12 +84,6 @@ void takeEvents(SdlHost &host, const Screen &screen, std::deque<std::string> &ke
             if (asksForShowing(event.window))
                 host.View.NeedsShowing = true;
             break;
-        case SDL_RENDER_TARGETS_RESET:
-            host.View.NeedsShowing = true;
-            break;
-        case SDL_RENDER_DEVICE_RESET:
-            forgetTextures(host.View);
-            break;
         default:
             break;
         }
@@ -98,7 +92,7 @@ void takeEvents(SdlHost &host, const Screen &screen, std::deque<std::string> &ke
 
 } // namespace
 
-void SdlHost::frame(Screen &screen, std::deque<std::string> &keys, double gameSeconds) {
+void SdlHost::frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
     keepPace(*this, gameSeconds);
     takeEvents(*this, screen, keys);
     if (screen.Changed || View.NeedsShowing) {

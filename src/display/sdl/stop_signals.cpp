@@ -54,11 +54,11 @@ StopSignals::~StopSignals() {
         close(Descriptor);
 }
 
-bool stopRequested(StopSignals &signals) {
+bool stopRequested(StopSignals& signals) {
     return signals.Descriptor >= 0 && readable(signals.Descriptor, 0);
 }
 
-bool sleepUnlessStopped(StopSignals &signals, double seconds) {
+bool sleepUnlessStopped(StopSignals& signals, double seconds) {
     if (signals.Descriptor >= 0)
         return readable(signals.Descriptor, seconds);
     const timespec pause = durationOf(seconds);

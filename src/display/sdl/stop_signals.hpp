@@ -6,13 +6,13 @@
 struct StopSignals {
     StopSignals();
     ~StopSignals();
-    StopSignals(const StopSignals &) = delete;
-    StopSignals &operator=(const StopSignals &) = delete;
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
 
     int Descriptor = -1; // signalfd of the two signals, -1 when it could not be made
 };
 
 // True once a stop signal arrived; never waits.
-bool stopRequested(StopSignals &signals);
+bool stopRequested(StopSignals& signals);
 // Sleeps for the given time or until a stop signal arrives; true when one did.
-bool sleepUnlessStopped(StopSignals &signals, double seconds);
+bool sleepUnlessStopped(StopSignals& signals, double seconds);

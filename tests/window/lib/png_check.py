@@ -2,7 +2,7 @@
 """Reads the screenshots of the window tests: 8-bit RGB PNGs, with zlib and nothing else.
 
   png_check.py size FILE          prints "WIDTH HEIGHT"
-  png_check.py pixel FILE X Y     prints "R G B"
+  png_check.py pixel FILE X Y...  prints "R G B" for each point, a line each
   png_check.py same FILE FILE     exit status 0 when both hold the same pixels, 1 when not
 
 Exit status 2 when a file is not a complete 8-bit RGB PNG (for instance still being written).
@@ -47,8 +47,8 @@ def unfilter(kind, line, previous):
     return out
 
 
-def read_png(path):
-    """Gives (width, height, rows), each row a bytearray of R, G, B triples."""
+def read_chunks(path):
+    """Gives (IHDR fields, the decompressed filtered pixel data)."""
     try:
         with open(path, "rb") as f:
             data = f.read()
@@ -72,13 +72,22 @@ def read_png(path):
         at += 12 + length
     if header is None or not ended:
         raise NotReadable("incomplete PNG")
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour != 2 or interlace != 0:
+    if header[2:5] != (8, 2, 0) or header[6] != 0:
         raise NotReadable("not 8-bit RGB without interlace")
-    raw = zlib.decompress(packed)
-    stride = width * 3
-    if len(raw) != height * (stride + 1):
+    try:
+        raw = zlib.decompress(packed)
+    except zlib.error as error:
+        raise NotReadable(str(error))
+    if len(raw) != header[1] * (header[0] * 3 + 1):
         raise NotReadable("wrong amount of pixel data")
+    return header, raw
+
+
+def read_png(path):
+    """Gives (width, height, rows), each row a bytearray of R, G, B triples."""
+    header, raw = read_chunks(path)
+    width, height = header[0], header[1]
+    stride = width * 3
     rows, previous = [], bytearray(stride)
     for y in range(height):
         start = y * (stride + 1)
@@ -90,18 +99,22 @@ def read_png(path):
 def main(args):
     try:
         if len(args) == 2 and args[0] == "size":
-            width, height, _ = read_png(args[1])
-            print(width, height)
+            header, _ = read_chunks(args[1])
+            print(header[0], header[1])
             return 0
-        if len(args) == 4 and args[0] == "pixel":
+        if len(args) >= 4 and len(args) % 2 == 0 and args[0] == "pixel":
             width, height, rows = read_png(args[1])
-            x, y = int(args[2]), int(args[3])
-            if not (0 <= x < width and 0 <= y < height):
-                print("outside", width, height)
-                return 1
-            print(*rows[y][3 * x:3 * x + 3])
+            points = [int(value) for value in args[2:]]
+            for x, y in zip(points[::2], points[1::2]):
+                if 0 <= x < width and 0 <= y < height:
+                    print(*rows[y][3 * x:3 * x + 3])
+                else:
+                    print("outside")
             return 0
         if len(args) == 3 and args[0] == "same":
+            # The same encoder gives the same bytes for the same pixels; decode only if not.
+            if read_chunks(args[1]) == read_chunks(args[2]):
+                return 0
             return 0 if read_png(args[1]) == read_png(args[2]) else 1
     except NotReadable as problem:
         print("%s: %s" % (args[1], problem), file=sys.stderr)

@@ -1,6 +1,7 @@
 # Shared by the window tests and bench/run.sh (sourced, POSIX sh): an Xvfb of its own, the game
 # started in a fresh directory, keys, screenshots and closing the window. Every wait polls, with
-# generous time-outs. Set WINDOW_LIB to this directory before sourcing.
+# generous time-outs. Set WINDOW_LIB to this directory before sourcing; FAIL_PREFIX, if set,
+# opens the message of a failed run instead of "FAIL".
 
 SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tamborel-window.XXXXXX")
 XVFB_PID=
@@ -20,7 +21,7 @@ trap end_session EXIT
 trap 'exit 1' INT TERM HUP
 
 fail() {
-    echo "FAIL: $*" >&2
+    echo "${FAIL_PREFIX:-FAIL}: $*" >&2
     for log in game.err game.out; do
         if [ -s "$SESSION_DIR/$log" ]; then
             echo "--- tamborel's $log:" >&2
@@ -68,7 +69,7 @@ xvfb_ready() {
 start_xvfb() {
     command -v Xvfb >/dev/null || fail "Xvfb is not installed"
     command -v xdotool >/dev/null || fail "xdotool is not installed"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset \
         3>"$SESSION_DIR/display" >"$SESSION_DIR/xvfb.log" 2>&1 &
     XVFB_PID=$!
     wait_until 30 "Xvfb display" xvfb_ready
@@ -145,6 +146,23 @@ pixel_is() {
 
 screenshot_size() {
     python3 "$WINDOW_LIB/png_check.py" size "$SHOT_FILE"
+}
+
+# The main menu: its two grey frames (palette colour 7) on the 320x200 screen.
+menu_shown() {
+    take_screenshot
+    [ "$(screenshot_size)" = "320 200" ] &&
+        [ "$(python3 "$WINDOW_LIB/png_check.py" pixel "$SHOT_FILE" 64 16 263 79)" = \
+            "$(printf '170 170 170\n170 170 170')" ]
+}
+
+# From the title to the main menu: Enter cuts the colour sweep short, after which the title
+# stands still until a second Enter. Status 1 when the menu's frames do not show.
+reach_main_menu() {
+    press Return
+    wait_until 60 "still title page" screen_still
+    press Return
+    poll_until 30 menu_shown
 }
 
 game_ended() { ! process_alive "$GAME_PID"; }

@@ -1,0 +1,33 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Sharp scaling of the screen to any size, as if enlarged by a whole multiple with nearest
+// neighbour (the multiple just at or above the target) and then brought to the target with
+// linear filtering: pixels stay sharp and all of one size, only their edges are blended.
+
+// Where the pixels of one axis of the target take their colour from.
+struct AxisSamples {
+    std::vector<int> First;            // the source pixel of each target pixel
+    std::vector<int> Second;           // the source pixel it is blended with
+    std::vector<std::uint32_t> Weight; // the share of Second, 0 to 255 of 256
+};
+
+AxisSamples sampleAxis(int sourceSize, int targetSize);
+
+struct SharpScaler {
+    int SourceWidth = 0; // the screen
+    int SourceHeight = 0;
+    int TargetWidth = 0; // the picture in the window
+    int TargetHeight = 0;
+    AxisSamples Columns;
+    AxisSamples Rows;
+    std::vector<std::uint32_t> WideRows; // every screen row brought to the target width
+};
+
+// Draws the screen's palette indices as 32-bit pixels of the target size into `out`, rows
+// `pitch` pixels apart. Each colour channel is 8 bits; their order is the colour table's.
+void scaleScreen(SharpScaler& scaler, int sourceWidth, int sourceHeight,
+                 const std::uint8_t* indices, const std::array<std::uint32_t, 256>& colours,
+                 int targetWidth, int targetHeight, std::uint32_t* out, int pitch);
