@@ -23,10 +23,10 @@ struct KeyBindings {
 };
 
 inline constexpr std::array<std::string KeyBindings::*, 14> BindingOrder = {
-    &KeyBindings::bossKey,       &KeyBindings::quitKey,          &KeyBindings::redUpKey,
-    &KeyBindings::redDownKey,    &KeyBindings::redWalkKey,       &KeyBindings::redWalkAltKey,
-    &KeyBindings::redDropKey,    &KeyBindings::redRotateKey,     &KeyBindings::purpleUpKey,
-    &KeyBindings::purpleDownKey, &KeyBindings::purpleWalkKey,    &KeyBindings::purpleWalkAltKey,
+    &KeyBindings::bossKey,       &KeyBindings::quitKey,         &KeyBindings::redUpKey,
+    &KeyBindings::redDownKey,    &KeyBindings::redWalkKey,      &KeyBindings::redWalkAltKey,
+    &KeyBindings::redDropKey,    &KeyBindings::redRotateKey,    &KeyBindings::purpleUpKey,
+    &KeyBindings::purpleDownKey, &KeyBindings::purpleWalkKey,   &KeyBindings::purpleWalkAltKey,
     &KeyBindings::purpleDropKey, &KeyBindings::purpleRotateKey,
 };
 
