@@ -121,7 +121,7 @@ GameWindow::~GameWindow() {
 
 void showScreen(GameWindow& window, const Screen& screen) {
     SDL_Surface* surface = SDL_GetWindowSurface(window.Window);
-    if (surface == nullptr)
+    if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
         return;
     const SDL_Rect target = letterbox(screen, surface->w, surface->h);
     const bool whole = window.NeedsShowing;

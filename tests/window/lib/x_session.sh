@@ -6,7 +6,7 @@
 SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tamborel-window.XXXXXX")
 XVFB_PID=
 GAME_PID=
-GAME_DIR=
+GAME_DIR=$SESSION_DIR/game # the game's current directory
 GAME_STATUS=
 WINDOW=
 SHOT=0       # screenshots taken so far
@@ -81,8 +81,7 @@ start_xvfb() {
 # start_game BINARY: runs it in a fresh directory, SIGINT and SIGTERM at their default actions
 # (a shell's background job would otherwise ignore SIGINT).
 start_game() {
-    GAME_DIR=$SESSION_DIR/game
-    mkdir "$GAME_DIR"
+    mkdir -p "$GAME_DIR"
     (cd "$GAME_DIR" && exec python3 -c '
 import os, signal, sys
 signal.signal(signal.SIGINT, signal.SIG_DFL)
