@@ -1,11 +1,139 @@
 #include "play/pieces.hpp"
-#include "play/game.hpp"
 
-void testFit(Game&, Player) {}
-void drawPiece(Game&, Player) {}
-void erasePiece(Game&, Player) {}
-void movePiece(Game&, Player, float) {}
-void walkPiece(Game&, Player) {}
-void slidePiece(Game&, Player) {}
-void rotatePiece(Game&, Player) {}
+#include "display/rounding.hpp"
+#include "display/screen.hpp"
+#include "persist/game_over.hpp"
+#include "play/rotation.hpp"
+#include "play/shapes.hpp"
+#include "play/walls.hpp"
+
+namespace {
+
+constexpr float CellSize = 8;
+constexpr float CrossingPenalty = 40;
+constexpr float RedLastX = 288;   // a red piece walking past this has crossed the field
+constexpr float PurpleFirstX = 8; // and a purple piece walking below this
+
+int frameColor(Player player) { return 4 + player; }
+
+// Walking direction: red to the right, purple to the left.
+float walkStep(Player player) { return player == Red ? CellSize : -CellSize; }
+
+bool hasCrossed(const Piece& piece, Player player) {
+    return player == Purple ? piece.x < PurpleFirstX : piece.x > RedLastX;
+}
+
+// Calls visit(cx, cy) for the top-left pixel of every filled place, column by column.
+template <typename Visit> void forEachFilled(const Piece& piece, Visit visit) {
+    for (int i = 0; i <= piece.size; ++i)
+        for (int j = 0; j <= piece.size; ++j)
+            if (piece.cells[i][j] == 2)
+                visit(piece.x + CellSize * static_cast<float>(i),
+                      piece.y + CellSize * static_cast<float>(j));
+}
+
+void enterAgain(Piece& piece, Player player) {
+    piece.x = entryX(player);
+    piece.y = EntryY;
+}
+
+// The piece stays drawn where it stood and the next one enters.
+void landPiece(Game& game, Player player, float lastX) {
+    Piece& piece = game.Pieces[player];
+    piece.x = lastX;
+    drawPiece(game, player);
+    enterAgain(piece, player);
+    game.Score = game.Score + game.Level;
+    nextPiece(game, player);
+    testFit(game, player);
+    if (piece.fits == 0) {
+        runGameOver(game);
+        return;
+    }
+    scanWalls(game, player);
+}
+
+// The piece walked past the far side: it vanishes and costs points.
+void applyCrossingPenalty(Game& game, Player player) {
+    Piece& piece = game.Pieces[player];
+    enterAgain(piece, player);
+    game.Score = game.Score - CrossingPenalty;
+    if (game.Score < 0)
+        game.Score = 0;
+    nextPiece(game, player);
+    testFit(game, player);
+    if (piece.fits == 0)
+        runGameOver(game);
+}
+
+} // namespace
+
 float entryX(Player player) { return static_cast<float>(player) * 280 + 8; }
+
+void testFit(Game& game, Player player) {
+    Piece& piece = game.Pieces[player];
+    piece.fits = 1;
+    for (int i = 0; i <= piece.size; ++i)
+        for (int j = 0; j <= piece.size; ++j) {
+            const int under = pixelAt(game.TheScreen, piece.x + 4 + CellSize * float(i),
+                                      piece.y + 4 + CellSize * float(j));
+            if (under != 0 && piece.cells[i][j] == 2)
+                piece.fits = 0;
+        }
+}
+
+void drawPiece(Game& game, Player player) {
+    Screen& screen = game.TheScreen;
+    forEachFilled(game.Pieces[player], [&](float cx, float cy) {
+        drawBox(screen, cx, cy, cx + 7, cy + 7, frameColor(player));
+        const auto fill = static_cast<int>(roundToEven(randomUnit(game) * 254.0f + 1.0f));
+        floodFill(screen, cx + 1, cy + 1, fill, frameColor(player));
+        drawBevel(screen, cx, cy);
+    });
+}
+
+void erasePiece(Game& game, Player player) {
+    Screen& screen = game.TheScreen;
+    forEachFilled(game.Pieces[player],
+                  [&](float cx, float cy) { fillBox(screen, cx, cy, cx + 7, cy + 7, 0); });
+}
+
+void movePiece(Game& game, Player player, float step) {
+    Piece& piece = game.Pieces[player];
+    const float lastY = piece.y;
+    erasePiece(game, player);
+    piece.y = piece.y + step;
+    testFit(game, player);
+    if (piece.fits == 0)
+        piece.y = lastY;
+    drawPiece(game, player);
+}
+
+void walkPiece(Game& game, Player player) {
+    Piece& piece = game.Pieces[player];
+    const float lastX = piece.x;
+    erasePiece(game, player);
+    piece.x = piece.x + walkStep(player);
+    testFit(game, player);
+    if (piece.fits == 0)
+        landPiece(game, player, lastX);
+    else if (hasCrossed(piece, player))
+        applyCrossingPenalty(game, player);
+    else
+        drawPiece(game, player);
+}
+
+void slidePiece(Game& game, Player player) {
+    while (game.Pieces[player].x != entryX(player))
+        walkPiece(game, player);
+}
+
+void rotatePiece(Game& game, Player player) {
+    erasePiece(game, player);
+    rotateCells(game, player);
+    testFit(game, player);
+    if (game.Pieces[player].fits == 0)
+        for (int turn = 0; turn < 3; ++turn)
+            rotateCells(game, player);
+    drawPiece(game, player);
+}

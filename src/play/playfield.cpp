@@ -1,5 +1,57 @@
 #include "play/playfield.hpp"
-#include "play/game.hpp"
 
-void setUpPlayfield(Game&) {}
-void placeObstacle(Game&) {}
+#include <cmath>
+
+#include "display/screen.hpp"
+#include "play/game.hpp"
+#include "play/shapes.hpp"
+
+namespace {
+
+constexpr int StartingObstacles = 11;
+constexpr int MostOccupiedTries = 100; // a call gives up after tries 0 to 100 all hit
+constexpr int BorderColor = 7;
+constexpr int ObstacleColor = 11;
+constexpr int BorderRows[] = {4, 20};
+
+void drawBorders(Game& game) {
+    Screen& screen = game.TheScreen;
+    for (const int row : BorderRows)
+        fillBox(screen, 0, 8 * row, 320, 8 * row + 7, BorderColor);
+    for (int k = 0; k <= 39; ++k)
+        for (const int row : BorderRows)
+            drawBevel(screen, 8 * k, 8 * row);
+}
+
+} // namespace
+
+void setUpPlayfield(Game& game) {
+    clearScreen(game.TheScreen);
+    if (game.Level >= 3)
+        for (int k = 0; k < StartingObstacles; ++k)
+            placeObstacle(game);
+    drawBorders(game);
+    nextPiece(game, Red);
+    nextPiece(game, Purple);
+    game.GameState = Playing;
+}
+
+void placeObstacle(Game& game) {
+    Screen& screen = game.TheScreen;
+    for (;;) {
+        if (game.obstacleTries > MostOccupiedTries) {
+            game.obstacleTries = 0;
+            return;
+        }
+        // The row is drawn before the column.
+        const float y = std::floor(randomUnit(game) * 15) * 8 + 40;
+        const float x = std::floor(randomUnit(game) * 20) * 8 + 80;
+        if (pixelAt(screen, x + 4, y + 4) == 0) {
+            fillBox(screen, x, y, x + 7, y + 7, ObstacleColor);
+            drawBevel(screen, x, y);
+            game.obstacleTries = 0;
+            return;
+        }
+        game.obstacleTries = game.obstacleTries + 1;
+    }
+}
