@@ -14,10 +14,14 @@ constexpr float CrossingPenalty = 40;
 constexpr float RedLastX = 288;   // a red piece walking past this has crossed the field
 constexpr float PurpleFirstX = 8; // and a purple piece walking below this
 
-int frameColor(Player player) { return 4 + player; }
+int frameColor(Player player) {
+    return 4 + player;
+}
 
 // Walking direction: red to the right, purple to the left.
-float walkStep(Player player) { return player == Red ? CellSize : -CellSize; }
+float walkStep(Player player) {
+    return player == Red ? CellSize : -CellSize;
+}
 
 bool hasCrossed(const Piece& piece, Player player) {
     return player == Purple ? piece.x < PurpleFirstX : piece.x > RedLastX;
@@ -68,7 +72,9 @@ void applyCrossingPenalty(Game& game, Player player) {
 
 } // namespace
 
-float entryX(Player player) { return static_cast<float>(player) * 280 + 8; }
+float entryX(Player player) {
+    return static_cast<float>(player) * 280 + 8;
+}
 
 void testFit(Game& game, Player player) {
     Piece& piece = game.Pieces[player];

@@ -1,5 +1,6 @@
 #include "play/shapes.hpp"
 
+#include <array>
 #include <cmath>
 
 #include "display/screen.hpp"
@@ -13,10 +14,10 @@ struct GridPlace {
 };
 
 struct ShapeEntry {
-    int size;                      // highest grid index in use
-    int count;                     // filled cells listed, or random cells drawn for 9 and 10
-    std::array<GridPlace, 5> cells;
-    bool random;                   // a design drawn anew at every build
+    int size;                       // highest grid index in use
+    int count;                      // filled cells listed, or random cells drawn for 9 and 10
+    std::array<GridPlace, 5> cells; // the filled places of shapes 0 to 8
+    bool random;                    // a design drawn anew at every build
 };
 
 // clang-format off
@@ -38,8 +39,8 @@ constexpr ShapeEntry Shapes[] = {
 constexpr float PreviewY = 0;
 
 struct PreviewArea {
-    float pieceX;           // where the preview piece stands
-    float left, right;      // the strip cleared, pixel rows 0 to 31
+    float pieceX;      // where the preview piece stands
+    float left, right; // the strip cleared, pixel rows 0 to 31
 };
 
 constexpr PreviewArea PreviewAreas[] = {

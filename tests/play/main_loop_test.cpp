@@ -184,8 +184,8 @@ TEST_F(MainLoop, DigitsOnlyEverSpeedTheGameUp) {
         float after;
     };
     const DigitCase cases[] = {
-        {7200, "1", 400},   {7200, "9", 3600}, {3600, "9", 3600}, {3601, "9", 3600},
-        {2000, "5", 2000},  {2001, "5", 2000}, {300, "1", 300},   {7200, "0", 7200},
+        {7200, "1", 400},     {7200, "9", 3600}, {3600, "9", 3600}, {3601, "9", 3600},
+        {2000, "5", 2000},    {2001, "5", 2000}, {300, "1", 300},   {7200, "0", 7200},
         {3000.5f, "7", 2800}, {7200, "5", 2000},
     };
     for (const DigitCase& c : cases) {
@@ -257,7 +257,7 @@ TEST_F(MainLoop, FiftyRedStepsFromLevelZeroToOne) {
     playIteration(g);
     EXPECT_EQ(g.Level, 1);
     EXPECT_EQ(g.LevelCycles, 0);
-    EXPECT_EQ(g.Delay, delay - delay / 760.0f); // the decay of the new level
+    EXPECT_EQ(g.Delay, delay - delay / 760.0f);        // the decay of the new level
     EXPECT_EQ(textOnRow(s, 22).substr(33), "dif= 0 "); // shown before the rise
 }
 

@@ -40,12 +40,12 @@ void expectCellDrawn(const Screen& s, int x, int y, int frame, int centre) {
         EXPECT_EQ(pixel(s, x + 7, y + k), frame);
     }
     for (int k = 1; k <= 6; ++k) {
-        EXPECT_EQ(pixel(s, x + 1, y + k), 0);     // dark left
-        EXPECT_EQ(pixel(s, x + k, y + 1), 0);     // dark top
+        EXPECT_EQ(pixel(s, x + 1, y + k), 0); // dark left
+        EXPECT_EQ(pixel(s, x + k, y + 1), 0); // dark top
     }
     for (int k = 2; k <= 6; ++k) {
-        EXPECT_EQ(pixel(s, x + 6, y + k), 15);    // white right
-        EXPECT_EQ(pixel(s, x + k, y + 6), 15);    // white bottom
+        EXPECT_EQ(pixel(s, x + 6, y + k), 15); // white right
+        EXPECT_EQ(pixel(s, x + k, y + 6), 15); // white bottom
     }
     for (int cx = 2; cx <= 5; ++cx)
         for (int cy = 2; cy <= 5; ++cy)
@@ -180,9 +180,9 @@ TEST_F(Pieces, WalkingStepsTowardTheFarSide) {
     walkPiece(g, Purple);
     EXPECT_EQ(g.Pieces[Red].x, 48);
     EXPECT_EQ(g.Pieces[Purple].x, 232);
-    const std::set<std::pair<Place, char>> expected = {
-        {{6, 10}, 'R'}, {{6, 11}, 'R'}, {{7, 11}, 'R'},
-        {{29, 15}, 'P'}, {{29, 16}, 'P'}, {{30, 16}, 'P'}};
+    const std::set<std::pair<Place, char>> expected = {{{6, 10}, 'R'},  {{6, 11}, 'R'},
+                                                       {{7, 11}, 'R'},  {{29, 15}, 'P'},
+                                                       {{29, 16}, 'P'}, {{30, 16}, 'P'}};
     EXPECT_EQ(fieldCells(s), expected);
 }
 
@@ -289,7 +289,7 @@ TEST_F(Pieces, SlideWalksUntilTheLanding) {
     fillCell(s, 20, 11);
     setShape(g, Red, 1, Corner);
     setShape(g, Purple, 1, {{0, 1}, {1, 0}, {1, 1}});
-    placePiece(g, Red, 16, 72);   // rows 9 and 10
+    placePiece(g, Red, 16, 72); // rows 9 and 10
     placePiece(g, Purple, 280, 80);
     slidePiece(g, Red);
     slidePiece(g, Purple);
@@ -297,8 +297,7 @@ TEST_F(Pieces, SlideWalksUntilTheLanding) {
     EXPECT_EQ(g.Pieces[Purple].x, 288);
     // Red, (c, 9) (c, 10) (c + 1, 10), stops at c = 18 against (20, 10); purple, (c, 11)
     // (c + 1, 10) (c + 1, 11), at c = 21 against (20, 11).
-    EXPECT_EQ(picture(s, 17, 22, 9, 11),
-              (std::vector<std::string>{".R....", ".RR#.P", "...#PP"}));
+    EXPECT_EQ(picture(s, 17, 22, 9, 11), (std::vector<std::string>{".R....", ".RR#.P", "...#PP"}));
 }
 
 TEST_F(Pieces, SlideAcrossAnEmptyFieldCrossesOnce) {

@@ -111,7 +111,7 @@ TEST_F(Playfield, AFullZoneTakesNoObstacleAfter101Tries) {
     EXPECT_EQ(s.Pixels, before);
     EXPECT_EQ(g.obstacleTries, 0);
     EXPECT_EQ(g.Generator, reference.game.Generator); // a row and a column per try
-    placeObstacle(g); // and the next call has its 101 tries again
+    placeObstacle(g);                                 // and the next call has its 101 tries again
     for (int draw = 0; draw < 2 * 101; ++draw)
         randomUnit(reference.game);
     EXPECT_EQ(g.Generator, reference.game.Generator);

@@ -42,7 +42,9 @@ void singleCellPieces(Game& game) {
 const FieldCells PiecesAtEntry = blocks({{1, 10}}, 'R') + blocks({{36, 10}}, 'P');
 
 // Every pixel its own colour, never 0, so that each moved pixel can be followed.
-int patternAt(int x, int y) { return 1 + (x * 7 + y * 13) % 255; }
+int patternAt(int x, int y) {
+    return 1 + (x * 7 + y * 13) % 255;
+}
 
 } // namespace
 
@@ -82,7 +84,7 @@ TEST_F(Walls, WallScoreGrowsWithSpeedAndLevel) {
         float delay, level, points;
     };
     const ScoreCase cases[] = {
-        {7200, 10, 1},  {6801, 10, 1},  {6800, 10, 11}, {6800, 0, 1},   {400, 10, 171},
+        {7200, 10, 1},  {6801, 10, 1},  {6800, 10, 11},   {6800, 0, 1},  {400, 10, 171},
         {200, 10, 171}, {401, 10, 161}, {3000.5f, 2, 21}, {5000, 3, 16},
     };
     for (const ScoreCase& c : cases) {
@@ -109,8 +111,8 @@ TEST_F(Walls, FullColumnAtTheEdgeIsClearedAndNothingMoves) {
         fillColumn(screen, 39 - column, 6, 19); // the other edge, not full
         fillCell(screen, 20, 12);
         scanWalls(game, landed);
-        EXPECT_EQ(fieldCells(screen), PiecesAtEntry + columnOf(39 - column, 6, 19) +
-                                          blocks({{20, 12}}))
+        EXPECT_EQ(fieldCells(screen),
+                  PiecesAtEntry + columnOf(39 - column, 6, 19) + blocks({{20, 12}}))
             << landed;
         EXPECT_EQ(game.Score, 1);
         EXPECT_EQ(cellKind(screen, column, 4), 'G');
