@@ -217,14 +217,19 @@ void floodFill(Screen& screen, double x, double y, int color, int border) {
     auto& pixels = screen.Pixels;
     if (pixels[static_cast<std::size_t>(seedY * width + seedX)] == wall)
         return;
-    // Spans are filled left to right; `seen` keeps the fill from passing a region twice when
-    // the region already holds pixels of the fill colour.
-    std::vector<std::uint8_t> seen(pixels.size(), 0);
+    // Spans are filled left to right; the marks keep the fill from passing a region twice when
+    // the region already holds pixels of the fill colour. A new stamp per fill spares clearing.
+    auto& marks = screen.FillMarks;
+    if (marks.size() != pixels.size() || ++screen.FillStamp == 0) {
+        marks.assign(pixels.size(), 0);
+        screen.FillStamp = 1;
+    }
+    const std::uint32_t stamp = screen.FillStamp;
     std::vector<std::pair<long, long>> pending{{seedX, seedY}};
     long written = 0;
     auto open = [&](long px, long py) {
         const auto at = static_cast<std::size_t>(py * width + px);
-        return !seen[at] && pixels[at] != wall;
+        return marks[at] != stamp && pixels[at] != wall;
     };
     while (!pending.empty()) {
         auto [px, py] = pending.back();
@@ -238,7 +243,7 @@ void floodFill(Screen& screen, double x, double y, int color, int border) {
             ++right;
         for (long sx = left; sx <= right; ++sx) {
             const auto at = static_cast<std::size_t>(py * width + sx);
-            seen[at] = 1;
+            marks[at] = stamp;
             pixels[at] = ink;
             ++written;
         }

@@ -25,6 +25,9 @@ struct Screen {
     bool Changed = true;                        // something was drawn since the screen was last shown
     // Told how many pixels each operation wrote and read, so that drawing costs game time.
     std::function<void(long written, long read)> OnWork;
+    // Scratch of floodFill: pixels whose mark equals the stamp of the running fill were seen.
+    std::vector<std::uint32_t> FillMarks;
+    std::uint32_t FillStamp = 0;
 };
 
 // A rectangle of pixels copied off the screen.
