@@ -182,3 +182,72 @@ close_window() {
     fi
     wait_for_end 30
 }
+
+# ---- Reading the screen: text by the game's font, and the cells of the playfield.
+
+SHOWN_TEXT= # the text row read last
+
+# type_text TEXT: typed as characters, Shift where they need it.
+type_text() {
+    xdotool type --delay 40 "$1" || fail "xdotool could not type $1"
+}
+
+# screen_text ROW: the text of that row of the last screenshot.
+screen_text() {
+    python3 "$WINDOW_LIB/screen_read.py" text "$SHOT_FILE" "$1"
+}
+
+# text_shown ROW COLUMN TEXT: a screenshot whose text row ROW holds TEXT from COLUMN on.
+text_shown() {
+    take_screenshot
+    SHOWN_TEXT=$(screen_text "$1")
+    [ "$(printf '%s' "$SHOWN_TEXT" | cut -c "$2-$(($2 + ${#3} - 1))")" = "$3" ]
+}
+
+# wait_for_text SECONDS ROW COLUMN TEXT: fails the run, quoting the row, when it never shows.
+wait_for_text() {
+    poll_until "$1" text_shown "$2" "$3" "$4" ||
+        fail "row $2 never showed '$4' from column $3 in $1 s; it read '$SHOWN_TEXT'"
+}
+
+# cells C0 C1 R0 R1: "C R  R G B  R G B" for every cell there whose centre is not black, with
+# the colours of its centre and its top-left pixel.
+cells() {
+    python3 "$WINDOW_LIB/screen_read.py" cells "$SHOT_FILE" "$@"
+}
+
+# The playfield: a 320x200 screenshot with the grey border rows 4 and 20 drawn from end to end.
+playfield_shown() {
+    take_screenshot
+    [ "$(screenshot_size)" = "320 200" ] &&
+        [ "$(cells 0 39 4 4 | grep -c ' 170 170 170  170 170 170$')" = 40 ] &&
+        [ "$(cells 0 39 20 20 | grep -c ' 170 170 170  170 170 170$')" = 40 ]
+}
+
+# screenshot_with KEY...: F12 and the keys in one burst, so that the screenshot shows the screen
+# the keys find; waits for the screenshot.
+screenshot_with() {
+    SHOT=$((SHOT + 1))
+    SHOT_FILE=$GAME_DIR/$(printf 'tamborel-%04d.png' "$SHOT")
+    xdotool key --delay 0 F12 "$@" || fail "xdotool could not press F12 $*"
+    wait_until 30 "screenshot $(basename "$SHOT_FILE")" png_complete "$SHOT_FILE"
+}
+
+# From the main menu into a game at level LEVEL and the slowest speed: "3", "m" LEVEL times on
+# the difficulty screen (its row 16 shows the level), Enter, and Enter on the speed screen.
+start_playing() {
+    local level blanks
+    blanks="                   " # the level's digits start in column 20
+    press 3
+    wait_for_text 30 16 1 "${blanks}0 "
+    level=0
+    while [ "$level" -lt "$1" ]; do
+        press m
+        level=$((level + 1))
+    done
+    wait_for_text 30 16 1 "$blanks$1 "
+    press Return
+    wait_for_text 30 12 1 "     Press Enter to play the game"
+    press Return
+    wait_until 30 "playfield" playfield_shown
+}
