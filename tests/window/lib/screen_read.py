@@ -16,6 +16,7 @@ Exit status 2 when a file is not a complete 8-bit RGB PNG.
 """
 import os
 import re
+import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -89,6 +90,7 @@ def field_kept(before, after):
 
 
 def main(args):
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # read by grep -q, which may stop early
     try:
         if len(args) == 3 and args[0] == "text":
             width, height, rows = read_png(args[1])
