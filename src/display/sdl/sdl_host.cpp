@@ -92,13 +92,14 @@ void takeEvents(SdlHost& host, const Screen& screen, std::deque<std::string>& ke
 
 } // namespace
 
+// Shown before the sleep: after it, the picture would come one long drawing late.
 void SdlHost::frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
-    keepPace(*this, gameSeconds);
     takeEvents(*this, screen, keys);
     if (screen.Changed || View.NeedsShowing) {
         showScreen(View, screen);
         screen.Changed = false;
     }
+    keepPace(*this, gameSeconds);
 }
 
 double SdlHost::secondsSinceMidnight(double) {
