@@ -1,7 +1,8 @@
 #!/bin/sh
 # `make bench`: every benchmark program of the build, then the figures of the real window under
-# Xvfb: the CPU the program uses while it waits for a key on a still page, and its peak resident
-# memory. Figures to read, with their targets beside them; nothing here passes or fails a build.
+# Xvfb: the time from the start to the first picture, the CPU the program uses while it waits for
+# a key on a still page, its peak resident memory, and the time from a key to the screen showing
+# it. Figures to read, with their targets beside them; nothing here passes or fails a build.
 #   sh bench/run.sh <build directory>
 set -u
 BUILD=$(realpath "${1:-build}")
@@ -31,6 +32,7 @@ cpu_ticks() {
 }
 
 start_xvfb
+python3 "$SOURCE/bench/window_timing.py" startup "$BUILD/tamborel" 5
 start_game "$BUILD/tamborel"
 wait_for_window
 reach_main_menu || fail "no main menu (the last screenshot does not show its grey frames)"
@@ -54,3 +56,12 @@ awk -v ticks=$((ticks_after - ticks_before)) -v hz="$(getconf CLK_TCK)" \
            mib, mib < 64 ? "" : "   MISSED"
 }'
 [ "$GAME_STATUS" = 0 ] || echo "note: closing the window ended tamborel with status $GAME_STATUS"
+
+# Key to screen: on the difficulty screen, whose level number each "m" and "n" redraws.
+start_game "$BUILD/tamborel"
+wait_for_window
+reach_main_menu || fail "no main menu (the last screenshot does not show its grey frames)"
+press 3
+wait_for_text 30 16 1 "                   0 "
+python3 "$SOURCE/bench/window_timing.py" latency "$WINDOW"
+close_window
