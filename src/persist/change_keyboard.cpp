@@ -52,6 +52,7 @@ void waitForAnyKey(Game& game) {
 
 std::string askFor(Game& game, const KeyPrompt& prompt, const char* footer) {
     Screen& screen = game.TheScreen;
+    bool refused = false;
     for (;;) {
         if (prompt.FirstLine) {
             setTextPosition(screen, 9, 1);
@@ -60,8 +61,15 @@ std::string askFor(Game& game, const KeyPrompt& prompt, const char* footer) {
             setTextPosition(screen, 10, 1);
         }
         std::string answer = readLineWithPrompt(game, prompt.Prompt);
-        if (fileKeepsBinding(answer))
+        if (fileKeepsBinding(answer)) {
+            if (refused) {
+                const int row = screen.TextRow;
+                printAt(screen, 14, std::string(std::string_view(Refusal).size(), ' ').c_str());
+                setTextPosition(screen, row, 1);
+            }
             return answer;
+        }
+        refused = true;
         clearScreen(screen);
         printAt(screen, 12, footer);
         printAt(screen, 14, Refusal);

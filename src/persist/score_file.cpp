@@ -11,7 +11,9 @@ constexpr long BestScore = 99999;
 } // namespace
 
 std::string scoreCode(float score) {
-    const long whole = std::clamp(std::lround(score), 0L, BestScore);
+    // Bounded before rounding, so that no float (huge, infinite, not a number) escapes the range.
+    const float bounded = score > 0 ? std::min(score, static_cast<float>(BestScore)) : 0.0f;
+    const long whole = std::lround(bounded);
     std::string code = std::to_string(BestScore - whole);
     return std::string(CodeLength - code.size(), '0') + code;
 }

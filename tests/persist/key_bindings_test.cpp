@@ -260,6 +260,13 @@ TEST_F(KeyBindingsTest, AnswerTheFileCannotHoldIsAskedAgain) {
         changeKeyboard(u.game);
         EXPECT_EQ(u.game.Bindings.bossKey, "x") << answer;
     }
+    // Once an answer is taken, the refusal goes from the page.
+    TestGame t;
+    t.pressText("\" a\"\rz\r");
+    t.host.StopAt = 2;
+    EXPECT_THROW(changeKeyboard(t.game), QuitRequested);
+    EXPECT_EQ(trimmed(textOnRow(t.screen(), 11)), "boss key = z");
+    EXPECT_EQ(trimmed(textOnRow(t.screen(), 14)), "");
 }
 
 TEST_F(KeyBindingsTest, EveryAcceptedAnswerSavesAndLoadsBack) {
