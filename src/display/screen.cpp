@@ -1,6 +1,7 @@
 #include "display/screen.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "display/font.hpp"
@@ -36,9 +37,16 @@ struct Rect {
     long Left, Top, Right, Bottom; // inclusive
 };
 
+// A coordinate far off the screen draws as one just beyond its edge; a line running there is
+// then clipped the same way, and no loop runs over millions of pixels that cannot be seen.
+long coordinate(double value) {
+    constexpr double Bound = 4096;
+    return roundToEven(std::isfinite(value) ? std::clamp(value, -Bound, Bound) : -Bound);
+}
+
 Rect rectOf(double x1, double y1, double x2, double y2) {
-    const long ax = roundToEven(x1), ay = roundToEven(y1);
-    const long bx = roundToEven(x2), by = roundToEven(y2);
+    const long ax = coordinate(x1), ay = coordinate(y1);
+    const long bx = coordinate(x2), by = coordinate(y2);
     return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
 }
 
@@ -157,7 +165,9 @@ void printText(Screen& screen, std::string_view text, bool lineBreak) {
 }
 
 std::string formatNumber(double value) {
-    const long long whole = std::llrint(value);
+    // Bounded first: a value beyond the range of long long has no whole form to print.
+    constexpr double Bound = 1e18;
+    const long long whole = std::llrint(std::isfinite(value) ? std::clamp(value, -Bound, Bound) : 0);
     return (whole < 0 ? "-" : " ") + std::to_string(std::llabs(whole));
 }
 
@@ -166,14 +176,14 @@ void printNumber(Screen& screen, double value, bool lineBreak) {
 }
 
 void drawLine(Screen& screen, double x1, double y1, double x2, double y2, int color) {
-    const long written = drawSegment(screen, roundToEven(x1), roundToEven(y1), roundToEven(x2),
-                                     roundToEven(y2), colorFor(screen, color));
+    const long written = drawSegment(screen, coordinate(x1), coordinate(y1), coordinate(x2),
+                                     coordinate(y2), colorFor(screen, color));
     charge(screen, written, 0);
 }
 
 void drawLineTo(Screen& screen, double x2, double y2, int color) {
-    const long written = drawSegment(screen, screen.LastX, screen.LastY, roundToEven(x2),
-                                     roundToEven(y2), colorFor(screen, color));
+    const long written = drawSegment(screen, screen.LastX, screen.LastY, coordinate(x2),
+                                     coordinate(y2), colorFor(screen, color));
     charge(screen, written, 0);
 }
 
@@ -195,20 +205,20 @@ void drawBox(Screen& screen, double x1, double y1, double x2, double y2, int col
         if (r.Right != r.Left)
             written += plot(screen, r.Right, y, ink);
     }
-    screen.LastX = static_cast<int>(roundToEven(x2));
-    screen.LastY = static_cast<int>(roundToEven(y2));
+    screen.LastX = static_cast<int>(coordinate(x2));
+    screen.LastY = static_cast<int>(coordinate(y2));
     charge(screen, written, 0);
 }
 
 void fillBox(Screen& screen, double x1, double y1, double x2, double y2, int color) {
     const long written = fillRect(screen, rectOf(x1, y1, x2, y2), colorFor(screen, color));
-    screen.LastX = static_cast<int>(roundToEven(x2));
-    screen.LastY = static_cast<int>(roundToEven(y2));
+    screen.LastX = static_cast<int>(coordinate(x2));
+    screen.LastY = static_cast<int>(coordinate(y2));
     charge(screen, written, 0);
 }
 
 void floodFill(Screen& screen, double x, double y, int color, int border) {
-    const long seedX = roundToEven(x), seedY = roundToEven(y);
+    const long seedX = coordinate(x), seedY = coordinate(y);
     if (!onScreen(screen, seedX, seedY))
         return;
     const std::uint8_t ink = colorFor(screen, color);
@@ -265,7 +275,7 @@ void floodFill(Screen& screen, double x, double y, int color, int border) {
 }
 
 int pixelAt(Screen& screen, double x, double y) {
-    const long px = roundToEven(x), py = roundToEven(y);
+    const long px = coordinate(x), py = coordinate(y);
     charge(screen, 0, 1);
     if (!onScreen(screen, px, py))
         return -1;
@@ -288,7 +298,7 @@ Block saveBlock(Screen& screen, double x1, double y1, double x2, double y2) {
 }
 
 void restoreBlock(Screen& screen, double x, double y, const Block& block) {
-    const long left = roundToEven(x), top = roundToEven(y);
+    const long left = coordinate(x), top = coordinate(y);
     long written = 0;
     for (long row = 0; row < block.Height; ++row)
         for (long col = 0; col < block.Width; ++col)

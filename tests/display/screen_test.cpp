@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "display/rounding.hpp"
 #include "support/test_support.hpp"
 
@@ -203,4 +205,18 @@ TEST(Text, TextPageDoublesGlyphRowsInItsColour) {
     EXPECT_EQ(at(s, 2, 14), 7);
     EXPECT_EQ(at(s, 2, 15), 7);
     EXPECT_EQ(at(s, 2, 13), 0);
+}
+
+TEST(Screen, CoordinatesFarOffTheScreenStayHarmless) {
+    Screen s;
+    drawLine(s, -1e12, 5, 5, 5, 3); // as far as the edge, and at once
+    for (int x = 0; x <= 5; ++x)
+        EXPECT_EQ(at(s, x, 5), 3);
+    EXPECT_EQ(countColor(s, 3), 6);
+    drawBox(s, std::nan(""), 0, 10, 10, 4);
+    fillBox(s, -1e300, -1e300, 1e300, 1e300, 6);
+    EXPECT_EQ(countColor(s, 6), 320 * 200);
+    EXPECT_EQ(pixelAt(s, 1e300, 0), -1);
+    EXPECT_EQ(formatNumber(HUGE_VAL), " 0");
+    EXPECT_EQ(formatNumber(-1e30), "-1000000000000000000");
 }
