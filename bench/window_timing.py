@@ -151,8 +151,8 @@ class Display:
         return pressed
 
     def grab(self, window, x, y, width, height):
-        """The pixels of the rectangle as bytes, the padding byte of each pixel cleared; None
-        when the window cannot be read."""
+        """The colour bytes of the rectangle's pixels, without the padding byte of 32-bit pixels;
+        None when the window cannot be read."""
         pointer = self.x11.XGetImage(self.display, window, x, y, width, height, ALL_PLANES,
                                      Z_PIXMAP)
         if not pointer:
