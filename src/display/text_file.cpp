@@ -76,7 +76,12 @@ OpenResult openForReading(TextFile& file, const std::string& name) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return OpenResult::Unreadable;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string content;
+    try {
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return OpenResult::Unreadable; // a read error, as on a failing disk
+    }
     if (in.bad())
         return OpenResult::Unreadable;
     file.Length = content.size();
