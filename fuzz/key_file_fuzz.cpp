@@ -1,0 +1,76 @@
+// The keyboard file reader: any bytes as TAMBOREL.CFG. Loading never changes the file and never
+// stops; bindings that were read save as a well-formed file of fourteen lines, and bindings the
+// file can hold load back unchanged.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "display/text_file.hpp"
+#include "fuzz_support.hpp"
+#include "persist/key_file.hpp"
+#include "support/file_checks.hpp"
+
+namespace {
+
+using namespace fuzz_support;
+
+bool holdsNoLineEnd(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\x1a", 3)) == std::string::npos;
+}
+
+// Every item and every line of the file, one after the other, ends in finite steps.
+void readToTheEnd(TextFile& file, std::size_t length) {
+    for (auto* read : {&readItem, &readLine}) {
+        expect(openForReading(file, KeyboardFileName) == OpenResult::Opened, "cannot reopen");
+        std::size_t calls = 0;
+        while (read(file)) {
+            ++calls;
+            expect(calls <= length + 1, "reading never ends");
+        }
+        expect(atEndOfFile(file), "read fails before the end");
+        closeFile(file);
+    }
+}
+
+void expectRoundTrip(TextFile& file, const KeyBindings& read) {
+    for (const auto binding : BindingOrder)
+        expect(holdsNoLineEnd(read.*binding), "a binding holds a line end or 0x1A");
+    expect(writeKeyboardFile(file, read), "the bindings read cannot be saved");
+    const std::string saved = readBytes(file.Directory / KeyboardFileName);
+    const std::string fault = file_checks::keyFileFault(saved);
+    expect(fault.empty(), "the saved file " + fault);
+
+    const std::optional<KeyBindings> again = readKeyboardFile(file);
+    expect(again.has_value(), "a saved file does not load");
+    const bool allKept = std::all_of(BindingOrder.begin(), BindingOrder.end(),
+                                     [&](auto binding) { return fileKeepsBinding(read.*binding); });
+    if (allKept)
+        for (const auto binding : BindingOrder)
+            expect(again.value().*binding == read.*binding, "a binding loads back changed");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::filesystem::path& dir = scratchDirectory();
+    writeBytes(dir / KeyboardFileName, bytes);
+
+    TextFile file;
+    file.Directory = dir;
+    const std::optional<KeyBindings> read = readKeyboardFile(file);
+    expect(file.Mode == FileMode::Closed, "the file is left open");
+    expect(readBytes(dir / KeyboardFileName) == bytes, "loading changed the file");
+    readToTheEnd(file, size);
+
+    std::string_view rest;
+    const std::string item = firstItem(bytes, &rest);
+    expect(rest.data() >= bytes.data() && rest.data() + rest.size() == bytes.data() + size,
+           "the rest of a line is not its end");
+    expect(item.size() <= size, "an item longer than its line");
+
+    if (read)
+        expectRoundTrip(file, *read);
+    expectOnly(dir, KeyboardFileName);
+    return 0;
+}
