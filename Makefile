@@ -22,6 +22,13 @@ play: game
 
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	BUILD=$(BUILD) sh scripts/fuzz.sh short
+
+# The long robustness runs: five minutes of each fuzz target, then the monkey for half an hour
+# of game time.
+soak: build
+	BUILD=$(BUILD) sh scripts/fuzz.sh long
+	TAMBOREL_MONKEY_MINUTES=30 ./$(BUILD)/test_monkey
 
 bench: build
 	sh bench/run.sh $(BUILD)
