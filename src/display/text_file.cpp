@@ -48,6 +48,9 @@ bool writeAll(int fd, const std::string& bytes) {
 // Writes the bytes to a temporary file beside the target and renames it over the target, so
 // that the old file stays whole until the new one is complete.
 bool replaceFile(const std::filesystem::path& target, const std::string& bytes) {
+    // A file without write permission is left as it is, though the directory would allow it.
+    if (::access(target.c_str(), W_OK) != 0 && errno == EACCES)
+        return false;
     std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)

@@ -452,6 +452,7 @@ enum class Kind {
     Bytes,             // both files hold these bytes
     Directory,         // a directory with a file in it stands in each file's place
     Unreadable,        // both files well-formed, without read permission
+    Unwritable,        // both files well-formed, without write permission
     ReadOnlyDirectory, // both files well-formed, in a directory without write permission
     BelowAFile,        // the game's directory lies below a regular file
     LinkToItself,      // each file a symbolic link to itself
@@ -480,6 +481,7 @@ const BadStart BadStarts[] = {
     {"NoEndMark", Kind::Bytes, [](bool scores) { return scores ? SomeScores : DefaultKeys; }},
     {"ADirectoryInTheirPlace", Kind::Directory},
     {"NoPermissionToRead", Kind::Unreadable},
+    {"NoPermissionToWrite", Kind::Unwritable},
     {"AReadOnlyDirectory", Kind::ReadOnlyDirectory},
     {"ADirectoryBelowARegularFile", Kind::BelowAFile},
     {"LinksToThemselves", Kind::LinkToItself},
@@ -529,7 +531,8 @@ struct MonkeyBadStart : ::testing::TestWithParam<BadStart> {};
 TEST_P(MonkeyBadStart, NoCrashNoDamageAndNoLostLines) {
     const BadStart& start = GetParam();
     const bool root = ::geteuid() == 0;
-    if (root && (start.What == Kind::Unreadable || start.What == Kind::ReadOnlyDirectory))
+    if (root && (start.What == Kind::Unreadable || start.What == Kind::Unwritable ||
+                 start.What == Kind::ReadOnlyDirectory))
         GTEST_SKIP() << "running as root, which reads and writes whatever the permission bits "
                         "say; the case runs only for an ordinary user";
     TestGame t;
@@ -538,6 +541,7 @@ TEST_P(MonkeyBadStart, NoCrashNoDamageAndNoLostLines) {
     switch (start.What) {
     case Kind::Bytes:
     case Kind::Unreadable:
+    case Kind::Unwritable:
     case Kind::ReadOnlyDirectory:
         writeBytes(scores, start.Content(true));
         writeBytes(keys, start.Content(false));
@@ -565,9 +569,10 @@ TEST_P(MonkeyBadStart, NoCrashNoDamageAndNoLostLines) {
         break;
     }
     const std::string scoresBefore = bytesOf(scores), keysBefore = bytesOf(keys);
-    if (start.What == Kind::Unreadable) {
-        fs::permissions(scores, fs::perms::none);
-        fs::permissions(keys, fs::perms::none);
+    if (start.What == Kind::Unreadable || start.What == Kind::Unwritable) {
+        const auto perms = start.What == Kind::Unreadable ? fs::perms::none : fs::perms::owner_read;
+        fs::permissions(scores, perms);
+        fs::permissions(keys, perms);
     }
     if (start.What == Kind::ReadOnlyDirectory)
         fs::permissions(t.dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -599,8 +604,9 @@ TEST_P(MonkeyBadStart, NoCrashNoDamageAndNoLostLines) {
         break;
     case Kind::Unreadable:
         fs::permissions(scores, fs::perms::owner_read);
-        EXPECT_EQ(readBytes(scores), scoresBefore);
-        break;
+        fs::permissions(keys, fs::perms::owner_read);
+        [[fallthrough]];
+    case Kind::Unwritable:
     case Kind::ReadOnlyDirectory:
         EXPECT_EQ(readBytes(scores), scoresBefore);
         EXPECT_EQ(readBytes(keys), keysBefore);
