@@ -45,6 +45,16 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// The new file keeps the mode of the one it replaces; a new one gets the usual mode.
+mode_t modeFor(const std::filesystem::path& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0)
+        return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // Writes the bytes to a temporary file beside the target and renames it over the target, so
 // that the old file stays whole until the new one is complete.
 bool replaceFile(const std::filesystem::path& target, const std::string& bytes) {
@@ -58,7 +68,7 @@ bool replaceFile(const std::filesystem::path& target, const std::string& bytes) 
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) {
-        ::chmod(temporary.c_str(), 0644);
+        ::chmod(temporary.c_str(), modeFor(target));
         ok = ::rename(temporary.c_str(), target.c_str()) == 0;
     }
     if (!ok)
@@ -171,7 +181,7 @@ std::string firstItem(std::string_view line, std::string_view* rest) {
         const std::size_t comma = line.find(',', at);
         const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
         item = std::string(line.substr(at, end - at));
-        while (!item.empty() && isBlank(item.back()))
+        while (!item.empty() && item.back() == ' ')
             item.pop_back();
         at = end;
     }

@@ -36,7 +36,7 @@ bool closeFile(TextFile& file);
 
 // The item rule: leading blanks and tabs skipped; an item that begins with a double quote runs
 // to the next double quote; any other runs to the next comma or the end and loses its trailing
-// blanks. `rest` receives what follows the item and its closing quote.
+// spaces. `rest` receives what follows the item and its closing quote.
 std::string firstItem(std::string_view line, std::string_view* rest = nullptr);
 // The decimal value of the leading digits; 0 when the text begins with no digit.
 double parseNumber(std::string_view text);

@@ -62,6 +62,7 @@ TEST_F(FileTest, ItemsFollowTheItemRule) {
 TEST_F(FileTest, FirstItemAndNumbers) {
     std::string_view rest;
     EXPECT_EQ(firstItem("\t  ab  ", &rest), "ab");
+    EXPECT_EQ(firstItem(" ab\t ", &rest), "ab\t"); // trailing spaces go, a tab stays
     EXPECT_EQ(rest, "");
     EXPECT_EQ(firstItem("a, b", &rest), "a");
     EXPECT_EQ(rest, ", b");
@@ -70,6 +71,17 @@ TEST_F(FileTest, FirstItemAndNumbers) {
     EXPECT_EQ(parseNumber("00042Ann"), 42);
     EXPECT_EQ(parseNumber("x1"), 0);
     EXPECT_EQ(parseNumber(""), 0);
+}
+
+TEST_F(FileTest, AReplacedFileKeepsItsMode) {
+    writeBytes(path("score.txt"), "old\r\n\x1a");
+    std::filesystem::permissions(path("score.txt"), std::filesystem::perms(0640));
+    openForWriting(file(), "score.txt");
+    writeLine(file(), "new");
+    ASSERT_TRUE(closeFile(file()));
+    EXPECT_EQ(readBytes(path("score.txt")), "new\r\n\x1a");
+    EXPECT_EQ(std::filesystem::status(path("score.txt")).permissions(),
+              std::filesystem::perms(0640));
 }
 
 TEST_F(FileTest, AFailedWriteLeavesTheOldFileWhole) {
