@@ -623,3 +623,31 @@ TEST_P(MonkeyBadStart, NoCrashNoDamageAndNoLostLines) {
 
 INSTANTIATE_TEST_SUITE_P(Files, MonkeyBadStart, ::testing::ValuesIn(BadStarts),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The checks themselves: each broken file is told from a sound one.
+TEST(FileChecks, TellWellFormedFilesFromBrokenOnes) {
+    const std::pair<std::string, std::string> scoreFiles[] = {
+        {"\x1a", ""},
+        {"99879Ann\r\n99989Bob\r\n\x1a", ""},
+        {"\r\n99879Ann\r\n\x1a", ""},
+        {"99879Ann\r\n", "does not end in 0x1A"},
+        {"99879Ann\r\n\x1a\x1a", "holds a 0x1A before its end"},
+        {"99879Ann\x1a", "has a last line without CR LF"},
+        {"99879Ann\n\x1a", "has a lone CR or LF at byte 8"},
+        {"99989Bob\r\n99879Ann\r\n\x1a", "is not sorted"},
+        {"99899\xe9\r\n99899z\r\n\x1a", "is not sorted"},
+    };
+    for (const auto& [bytes, fault] : scoreFiles)
+        EXPECT_EQ(file_checks::scoreFileFault(bytes), fault) << bytes;
+    EXPECT_EQ(file_checks::keyFileFault(DefaultKeys + "\x1a"), "");
+    EXPECT_EQ(file_checks::keyFileFault("b\r\n\x1a"), "holds 1 lines, not 14");
+
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(file_checks::scoreLinesAsRead("x"), Lines{});
+    EXPECT_EQ(file_checks::scoreLinesAsRead("a\r\nb\rc\n\r\nd\x1a"
+                                            "e"),
+              (Lines{"a", "b", "c", "", "d"}));
+    EXPECT_TRUE(file_checks::keepsEveryLine({"a", "c"}, {"a", "b", "c"}, 1));
+    EXPECT_FALSE(file_checks::keepsEveryLine({"a", "c"}, {"a", "b", "b"}, 1));
+    EXPECT_FALSE(file_checks::keepsEveryLine({"a", "c"}, {"a", "c"}, 1));
+}
