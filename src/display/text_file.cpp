@@ -55,13 +55,24 @@ mode_t modeFor(const std::filesystem::path& target) {
     return 0666 & ~mask;
 }
 
+// A link is followed, so that the file it names is replaced and the link itself stays.
+std::filesystem::path followLink(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error))
+        return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    return error ? path : target;
+}
+
 // Writes the bytes to a temporary file beside the target and renames it over the target, so
 // that the old file stays whole until the new one is complete.
-bool replaceFile(const std::filesystem::path& target, const std::string& bytes) {
+bool replaceFile(const std::filesystem::path& link, const std::string& bytes) {
+    const std::filesystem::path target = followLink(link);
     // A file without write permission is left as it is, though the directory would allow it.
     if (::access(target.c_str(), W_OK) != 0 && errno == EACCES)
         return false;
-    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temporary =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;

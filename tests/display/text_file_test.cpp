@@ -84,6 +84,17 @@ TEST_F(FileTest, AReplacedFileKeepsItsMode) {
               std::filesystem::perms(0640));
 }
 
+TEST_F(FileTest, WritingThroughALinkReplacesTheFileItNames) {
+    std::filesystem::create_directory(path("keep"));
+    writeBytes(path("keep") / "TAMBOREL.CFG", "old\r\n\x1a");
+    std::filesystem::create_symlink(path("keep") / "TAMBOREL.CFG", path("TAMBOREL.CFG"));
+    openForWriting(file(), "TAMBOREL.CFG");
+    writeLine(file(), "b");
+    ASSERT_TRUE(closeFile(file()));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("TAMBOREL.CFG")));
+    EXPECT_EQ(readBytes(path("keep") / "TAMBOREL.CFG"), "b\r\n\x1a");
+}
+
 TEST_F(FileTest, AFailedWriteLeavesTheOldFileWhole) {
     writeBytes(path("score.txt"), "99879Ann\r\n\x1a");
     // A directory that does not exist, as a vanished or unwritable one: the write fails.
