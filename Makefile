@@ -20,9 +20,10 @@ game: deps $(BUILD)/CMakeCache.txt
 play: game
 	./$(BUILD)/tamborel
 
+# The short fuzz first, so that CTest's summary closes the output.
 check: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	BUILD=$(BUILD) sh scripts/fuzz.sh short
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The long robustness runs: five minutes of each fuzz target, then the monkey for half an hour
 # of game time.
