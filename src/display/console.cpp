@@ -47,9 +47,9 @@ std::string editLine(Console& console) {
     bool cursorShown = false;
     double nextBlink = console.GameSeconds;
     auto showCursor = [&](bool shown) {
+        // Drawn where the next character goes, which after a full row is the next row.
         const int row = screen.TextRow, column = screen.TextColumn;
-        if (column <= textColumns(screen))
-            printText(screen, shown ? "_" : " ", false);
+        printText(screen, shown ? "_" : " ", false);
         screen.TextRow = row;
         screen.TextColumn = column;
         cursorShown = shown;

@@ -41,6 +41,20 @@ TEST(LineInput, GivesTheFirstItemAndEchoes) {
     EXPECT_EQ(textOnRow(t.screen(), 1).substr(0, 12), "Name:? Bob  ");
 }
 
+TEST(LineInput, TheCursorShowsWhereTheNextCharacterGoes) {
+    TestGame t;
+    setTextPosition(t.screen(), 5, 1);
+    t.pressText("abcd"); // after the prompt and "? " in columns 1 to 36 the line fills row 5
+    bool cursorOnNextRow = false;
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& s, double) {
+        cursorOnNextRow = cursorOnNextRow || textOnRow(s, 6)[0] == '_';
+    };
+    t.host.StopAt = 2;
+    EXPECT_THROW(readLineWithPrompt(t.game, std::string(34, 'p')), QuitRequested);
+    EXPECT_EQ(textOnRow(t.screen(), 5).substr(36), "abcd");
+    EXPECT_TRUE(cursorOnNextRow);
+}
+
 TEST(LineInput, ASecondItemMustBeRedone) {
     TestGame t;
     t.pressText("a,b\rc\r");
