@@ -1,5 +1,6 @@
 #include <string>
 
+#include "display/page.hpp"
 #include "persist/key_bindings.hpp"
 #include "persist/key_file.hpp"
 #include "play/game.hpp"
@@ -40,23 +41,12 @@ constexpr const char* AnswerFooter = "Press ENTER to continue.";
 // An answer the keyboard file would not give back unchanged.
 constexpr const char* Refusal = "No commas or blanks at the ends: again";
 
-void printAt(Screen& screen, int row, const char* text) {
-    setTextPosition(screen, row, 1);
-    printText(screen, text, false);
-}
-
-void waitForAnyKey(Game& game) {
-    while (pollKey(game).empty()) {
-    }
-}
-
 std::string askFor(Game& game, const KeyPrompt& prompt, const char* footer) {
     Screen& screen = game.TheScreen;
     bool refused = false;
     for (;;) {
         if (prompt.FirstLine) {
-            setTextPosition(screen, 9, 1);
-            printText(screen, prompt.FirstLine, true);
+            printAt(game, 9, 1, prompt.FirstLine, true);
         } else {
             setTextPosition(screen, 10, 1);
         }
@@ -64,15 +54,15 @@ std::string askFor(Game& game, const KeyPrompt& prompt, const char* footer) {
         if (fileKeepsBinding(answer)) {
             if (refused) {
                 const int row = screen.TextRow;
-                printAt(screen, 14, std::string(std::string_view(Refusal).size(), ' ').c_str());
+                printAt(game, 14, 1, std::string(std::string_view(Refusal).size(), ' '), false);
                 setTextPosition(screen, row, 1);
             }
             return answer;
         }
         refused = true;
         clearScreen(screen);
-        printAt(screen, 12, footer);
-        printAt(screen, 14, Refusal);
+        printAt(game, 12, 1, footer, false);
+        printAt(game, 14, 1, Refusal, false);
     }
 }
 
@@ -82,16 +72,16 @@ void changeKeyboard(Game& game) {
     Screen& screen = game.TheScreen;
     clearScreen(screen);
     const char* footer = FirstFooter;
-    printAt(screen, 12, footer);
+    printAt(game, 12, 1, footer, false);
     for (std::size_t i = 0; i < BindingOrder.size(); ++i) {
         std::string& binding = game.Bindings.*BindingOrder[i];
         binding = askFor(game, Prompts[i], footer);
         printText(screen, std::string(Prompts[i].Echo) + binding, true);
-        printAt(screen, 12, AnswerFooter);
+        printAt(game, 12, 1, AnswerFooter, false);
         waitForAnyKey(game);
         clearScreen(screen);
         footer = Footer;
-        printAt(screen, 12, footer);
+        printAt(game, 12, 1, footer, false);
     }
     clearScreen(screen);
     for (std::size_t i = 0; i < BindingOrder.size(); ++i)

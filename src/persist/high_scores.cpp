@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "display/page.hpp"
 #include "persist/score_file.hpp"
 #include "play/game.hpp"
 
@@ -49,8 +50,7 @@ std::string tableRow(const std::string& line) {
 int showTopScores(Game& game, const std::vector<std::string>& lines) {
     Screen& screen = game.TheScreen;
     clearScreen(screen);
-    for (const char* text : Heading)
-        printText(screen, text, true);
+    printLines(game, Heading);
     int shown = 0;
     for (const std::string& line : lines) {
         if (shown == MostRowsShown)

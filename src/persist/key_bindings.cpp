@@ -2,7 +2,9 @@
 
 #include <span>
 
+#include "display/page.hpp"
 #include "persist/key_file.hpp"
+#include "play/cycle_hue.hpp"
 #include "play/game.hpp"
 
 namespace {
@@ -77,8 +79,7 @@ constexpr const char* NoKeyboardPage[] = {
 
 void showPage(Game& game, std::span<const char* const> page) {
     clearScreen(game.TheScreen);
-    for (const char* line : page)
-        printText(game.TheScreen, line, true);
+    printLines(game, page);
 }
 
 } // namespace
@@ -96,12 +97,7 @@ std::string framedKeyWait(Game& game) {
         key = pollKey(game);
         floodFill(screen, 70, 10, game.CycleHue, 7);
         floodFill(screen, 70, 16, 255 - game.CycleHue, 7);
-        // Neither fill may ever take the frames' colour.
-        game.CycleHue = (game.CycleHue + 1) & 255;
-        if (game.CycleHue == 7)
-            game.CycleHue = 8;
-        if (game.CycleHue == 248)
-            game.CycleHue = 249;
+        stepCycleHue(game);
     } while (key.empty());
     return key;
 }

@@ -4,7 +4,7 @@
 
 #include "display/keys.hpp"
 #include "play/game.hpp"
-#include "screens/page.hpp"
+#include "display/page.hpp"
 
 namespace {
 

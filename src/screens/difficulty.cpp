@@ -7,7 +7,7 @@
 #include "play/game.hpp"
 #include "play/pieces.hpp"
 #include "play/shapes.hpp"
-#include "screens/page.hpp"
+#include "display/page.hpp"
 #include "screens/speed.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "display/keys.hpp"
 #include "play/game.hpp"
-#include "screens/page.hpp"
+#include "display/page.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "display/rounding.hpp"
 #include "play/game.hpp"
 #include "play/playfield.hpp"
-#include "screens/page.hpp"
+#include "display/page.hpp"
 
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include "display/keys.hpp"
 #include "persist/key_bindings.hpp"
+#include "play/cycle_hue.hpp"
 #include "play/game.hpp"
 #include "screens/instructions.hpp"
-#include "screens/page.hpp"
+#include "display/page.hpp"
 
 namespace {
 
@@ -81,12 +82,6 @@ void drawMenu(Game& game) {
     printLines(game, MenuLines);
     drawBox(game.TheScreen, 64, 16, 263, 79, FrameColor);
     drawBox(game.TheScreen, 69, 20, 258, 75, FrameColor);
-}
-
-void stepCycleHue(Game& game) {
-    game.CycleHue = (game.CycleHue + 1) % 256;
-    if (game.CycleHue == FrameColor || game.CycleHue == 255 - FrameColor)
-        ++game.CycleHue;
 }
 
 // A grey bevelled or a coloured square on a random cell away from the frames.

@@ -1,0 +1,26 @@
+#include "display/page.hpp"
+
+#include "display/console.hpp"
+#include "display/keys.hpp"
+
+void printAt(Console& console, int row, int column, std::string_view text, bool lineBreak) {
+    setTextPosition(console.TheScreen, row, column);
+    printText(console.TheScreen, text, lineBreak);
+}
+
+void printLines(Console& console, std::span<const char* const> lines) {
+    for (const char* line : lines)
+        printText(console.TheScreen, line, true);
+}
+
+std::string waitForAnyKey(Console& console) {
+    std::string key;
+    while (key.empty())
+        key = pollKey(console);
+    return key;
+}
+
+void waitForEnter(Console& console) {
+    while (pollKey(console) != keys::Enter) {
+    }
+}
