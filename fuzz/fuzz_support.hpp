@@ -1,13 +1,13 @@
 #pragma once
-// What both fuzz targets share: a scratch directory for the game's files, and plain file I/O.
+// What both fuzz targets share: a scratch directory for the game's files and a way to fail.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <unistd.h>
+
+#include "support/test_support.hpp" // readBytes, writeBytes
 
 namespace fuzz_support {
 
@@ -27,16 +27,6 @@ inline const std::filesystem::path& scratchDirectory() {
         return std::filesystem::path(pattern);
     }();
     return dir;
-}
-
-inline std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A broken promise: said on stderr, then a crash for libFuzzer to keep the input.

@@ -25,4 +25,4 @@ std::string textOnRow(const Screen& screen, int row);
 int cellCentre(const Screen& screen, int column, int row);
 
 std::string readBytes(const std::filesystem::path& path);
-void writeBytes(const std::filesystem::path& path, const std::string& bytes);
+void writeBytes(const std::filesystem::path& path, std::string_view bytes);
