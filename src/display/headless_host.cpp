@@ -5,9 +5,6 @@
 #include "display/screen.hpp"
 
 void HeadlessHost::frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
-    // Keys due by now go out in the order of their moments, ties in the order they were sent.
-    std::stable_sort(Script.begin(), Script.end(),
-                     [](const ScriptedKey& a, const ScriptedKey& b) { return a.At < b.At; });
     auto due = Script.begin();
     while (due != Script.end() && due->At <= gameSeconds)
         keys.push_back(std::move((due++)->Key));
@@ -25,7 +22,17 @@ void HeadlessHost::frame(Screen& screen, std::deque<std::string>& keys, double g
         throw QuitRequested{};
 }
 
-double HeadlessHost::secondsSinceMidnight(double gameSeconds) { return StartOfDay + gameSeconds; }
+// Kept in the order of the keys' moments, ties in the order they were sent.
+void HeadlessHost::send(double at, std::string key) {
+    const auto later =
+        std::upper_bound(Script.begin(), Script.end(), at,
+                         [](double moment, const ScriptedKey& k) { return moment < k.At; });
+    Script.insert(later, {at, std::move(key)});
+}
+
+double HeadlessHost::secondsSinceMidnight(double gameSeconds) {
+    return StartOfDay + gameSeconds;
+}
 
 void HeadlessHost::type(double at, std::string_view text, double gap) {
     for (const char c : text) {

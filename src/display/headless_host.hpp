@@ -16,7 +16,7 @@ struct ScriptedKey {
 struct HeadlessHost : Host {
     double StartOfDay = 12 * 3600.0;                         // time of day at game time 0
     double StopAt = std::numeric_limits<double>::infinity(); // game time at which to quit
-    std::vector<ScriptedKey> Script;                         // keys still to send, any order
+    std::vector<ScriptedKey> Script;                         // keys still to send, by moment
     long FramesShown = 0;                                    // frames in which the screen changed
     // Called at every frame after the keys are taken in, to look at the screen or send keys.
     std::function<void(HeadlessHost&, const Screen&, double gameSeconds)> OnFrame;
@@ -25,7 +25,7 @@ struct HeadlessHost : Host {
     void frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
 
-    void send(double at, std::string key) { Script.push_back({at, std::move(key)}); }
+    void send(double at, std::string key);
     // Sends every character of text as a key of its own, one per `gap` seconds from `at`.
     void type(double at, std::string_view text, double gap = 0.05);
 };
