@@ -3,15 +3,21 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: play check build game deps bench soak install clean
+.PHONY: play check build game deps deps-check bench soak install clean
 
+# What playing needs, and what the tests need on top: a player never waits for the test tools.
 deps:
-	@sh scripts/install-deps.sh
+	@sh scripts/install-deps.sh play
+
+deps-check:
+	@sh scripts/install-deps.sh check
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-build: deps $(BUILD)/CMakeCache.txt
+# Configured again, so that a tree first set up by `make play` finds the test tools now there.
+build: deps-check
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
 game: deps $(BUILD)/CMakeCache.txt
