@@ -13,22 +13,19 @@ TEST(EdgeCasesBindings, ALongerBindingIsEchoedAndShownOnTheSummaryAsTyped) {
     std::vector<std::string> echoes; // row 11 of every answer, while it waits for a key
     std::size_t answered = 0;
     t.pressText(answers[0] + "\r");
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double) {
-        if (!host.Pending->empty() || trimmedRow(screen, 12) != "Press ENTER to continue.")
-            return;
-        echoes.push_back(trimmedRow(screen, 11));
-        host.Pending->push_back(" ");
-        if (++answered < answers.size())
-            for (const char c : answers[answered] + "\r")
-                host.Pending->emplace_back(1, c);
-    };
     Screen summary;
-    t.host.OnFrame = [&, onAnswer = t.host.OnFrame](HeadlessHost& host, const Screen& screen,
-                                                    double now) {
-        if (answered < answers.size())
-            return onAnswer(host, screen, now);
-        if (summary.Pixels != screen.Pixels &&
-            trimmedRow(screen, 14).starts_with("purple rotate")) {
+    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double) {
+        if (!host.Pending->empty())
+            return;
+        if (answered < answers.size()) {
+            if (trimmedRow(screen, 12) != "Press ENTER to continue.")
+                return;
+            echoes.push_back(trimmedRow(screen, 11));
+            host.Pending->push_back(" ");
+            if (++answered < answers.size())
+                for (const char c : answers[answered] + "\r")
+                    host.Pending->emplace_back(1, c);
+        } else if (trimmedRow(screen, 14).starts_with("purple rotate")) {
             summary = pictureOf(screen);
             host.Pending->push_back(" ");
         }

@@ -104,13 +104,19 @@ TEST(EdgeCasesSpeed, EnterAtOnceStartsAtTheSlowestSpeed) {
     TestGame t;
     t.game.DelayMax = 7200;
     t.game.Delay = 1234;
-    t.host.send(0.1, "\r"); // the first key
-    Screen gauge;           // the speed screen as it stood before the playfield replaced it
-    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, double) {
+    t.press({"\r"}); // waiting already, so that the first pass reads it
+    // The speed screen as it stood before the playfield replaced it, taken after every
+    // drawing, since the whole screen passes between two frames.
+    Screen gauge;
+    Screen& screen = t.screen();
+    const auto saved = screen.OnWork;
+    screen.OnWork = [&](long written, long read) {
         if (trimmedRow(screen, 11) == "n reduces speed      m increases speed")
             gauge = pictureOf(screen);
+        saved(written, read);
     };
     runSpeedScreen(t.game);
+    screen.OnWork = saved;
     EXPECT_EQ(t.game.Delay, 7200);
     EXPECT_EQ(t.game.GameState, Playing);
     EXPECT_EQ(textOnRow(gauge, 8).substr(14, 7), "  100  ");

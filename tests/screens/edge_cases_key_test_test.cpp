@@ -61,3 +61,18 @@ TEST(EdgeCasesKeyTest, ChoosingOneAgainShowsThePageAndRunsTheTestAsTheFirstTime)
     }
     EXPECT_EQ(t.screen().Mode, ScreenMode::GraphicsMode);
 }
+
+TEST(EdgeCasesKeyTest, ASecondTestKeepsNothingOfTheFirst) {
+    // Its first question may be the last question of the test before.
+    bool repeated = false;
+    for (unsigned seed = 1; seed <= 60 && !repeated; ++seed) {
+        TestGame t;
+        t.game.Generator.seed(seed);
+        Examinee first, second;
+        ASSERT_TRUE(first.take(t));
+        ASSERT_TRUE(second.take(t));
+        ASSERT_EQ(second.Asked.size(), 11u);
+        repeated = second.Asked.front() == first.Asked.back();
+    }
+    EXPECT_TRUE(repeated);
+}

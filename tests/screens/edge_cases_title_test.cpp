@@ -144,8 +144,11 @@ TEST(EdgeCasesTitle, AGreySquareAtColumnEightRowOneClosesTheFillPoint) {
         if (insideAtNextColour >= 0 && host.Pending->empty())
             host.Pending->push_back("3");
     };
-    t.host.StopAt = 60;
-    runMainMenu(t.game);
+    t.host.StopAt = 30;
+    try {
+        runMainMenu(t.game);
+    } catch (const QuitRequested&) {
+    }
 
     ASSERT_TRUE(closedAfter) << "seed " << seed << ": no grey square at (8, 1)";
     EXPECT_EQ(*closedAfter, closing + 1) << "closed in pass " << closing;
