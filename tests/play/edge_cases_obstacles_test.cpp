@@ -4,8 +4,8 @@
 
 namespace {
 
-// Every cell of the obstacle zone taken but one per column, in row 19, so that no column of the
-// zone is full; the piece in flight covers cells of the zone too.
+// Every cell of the obstacle zone taken but those of row 19, so that no column of the zone is
+// full and few cells are left for an obstacle.
 void crowdTheZone(Screen& screen) {
     for (int column = 10; column <= 29; ++column)
         for (int row = 5; row <= 18; ++row)
@@ -15,8 +15,9 @@ void crowdTheZone(Screen& screen) {
 } // namespace
 
 TEST(EdgeCasesObstacles, AnObstacleAfterAScanNeverLandsOnThePieceInFlight) {
-    // The purple piece lands (its wall fills column 39); the red piece is in flight in the
-    // zone, a 5x5 block over cells 14 to 18, rows 8 to 12, under which the zone is free.
+    // The purple piece has landed and filled column 39; the red piece is in flight in the
+    // zone, a 5x5 block over cells 14 to 18, rows 8 to 12. While the scan has both pieces
+    // erased, its cells are as free as row 19.
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         PlayGame p;
         Game& g = p.g;

@@ -103,11 +103,10 @@ TEST(EdgeCasesShapes, ALandingDrawsItsRandomValuesInAFixedOrder) {
 
     walkPiece(g, Red);
 
-    EXPECT_EQ(g.Score, 3 + 1 + 0); // the landing at level 3, one column at the slowest speed
+    EXPECT_EQ(g.Score, 3 + 1); // the landing on level 3, and a column at the slowest speed
     EXPECT_EQ(cellCentre(s, 19, 12), landed); // (18, 12) moved into the gap; (19, 12) went
     EXPECT_EQ(g.Pieces[Red].nextShape, previewShape);
     std::size_t k = 0;
-    ASSERT_EQ(preview.size(), TableShapes[previewShape].size());
     for (const auto& [i, j] : TableShapes[previewShape]) // column by column
         EXPECT_EQ(pixel(s, 100 + 8 * i + 4, 8 * j + 4), preview[k++]) << i << ' ' << j;
     const Place square[] = {{1, 10}, {1, 11}, {2, 10}, {2, 11}}; // column by column

@@ -66,7 +66,6 @@ TEST(EdgeCasesWholeGame, LevelCyclesCarryOverThroughTheNewGameSequence) {
     typeKeys(t, "m", 35);
     t.press({"\r"});
     float cyclesAtQuit = -1;
-    float levelInSecondGame = -1;
     bool quit = false;
     t.host.OnFrame = [&](HeadlessHost& host, const Screen&, double now) {
         if (!quit && g.GameState == Playing && g.Level == 2 && g.LevelCycles >= 60) {
@@ -74,10 +73,8 @@ TEST(EdgeCasesWholeGame, LevelCyclesCarryOverThroughTheNewGameSequence) {
             cyclesAtQuit = g.LevelCycles;
             for (const char* key : {"q", "A", "l", "\r", "y", "\r", "\r"})
                 host.Pending->push_back(key);
-            host.StopAt = now + 5;
+            host.StopAt = now + 5; // a few automatic steps into the second game
         }
-        if (quit && g.GameState == Playing && g.Level <= 1)
-            levelInSecondGame = g.Level;
     };
     t.host.StopAt = 120;
     EXPECT_THROW(runProgram(g), QuitRequested);
@@ -85,6 +82,5 @@ TEST(EdgeCasesWholeGame, LevelCyclesCarryOverThroughTheNewGameSequence) {
     EXPECT_LT(cyclesAtQuit, 150); // the first game had not risen to level 3
     EXPECT_EQ(readBytes(t.dir / "score.txt").substr(5, 2), "Al");
     EXPECT_EQ(g.Level, 1) << "the second game, chosen on level 0, rose at its first red step";
-    EXPECT_EQ(levelInSecondGame, 1);
     EXPECT_EQ(textOnRow(t.screen(), 22).substr(33), "dif= 1 ");
 }

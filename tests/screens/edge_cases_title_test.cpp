@@ -115,7 +115,7 @@ TEST(EdgeCasesTitle, AGreySquareAtColumnEightRowOneClosesTheFillPoint) {
 
     int hue = 0, previousHue = 0, passes = 0; // CycleHue as last seen, and its steps so far
     std::optional<int> closedAfter;           // steps seen when the grey square stood closed
-    int farWhenClosed = -1, farChanges = 0;
+    int farWhenClosed = -1, hueWhenClosed = -1, farChanges = 0;
     int insideAtNextColour = -1, hueOfLastFill = -1;
     EveryDrawing watch(t.screen(), [&] {
         const Screen& s = t.screen();
@@ -129,13 +129,14 @@ TEST(EdgeCasesTitle, AGreySquareAtColumnEightRowOneClosesTheFillPoint) {
                 pixel(s, 70, 14) == 15 && pixel(s, 66, 14) == 15) {
                 closedAfter = passes;
                 farWhenClosed = pixel(s, farX, farY);
+                hueWhenClosed = previousHue;
             }
             return;
         }
         const int sinceClosing = passes - *closedAfter;
-        if (sinceClosing < nextColour - closing)
+        if (sinceClosing < nextColour - closing) {
             farChanges += pixel(s, farX, farY) != farWhenClosed;
-        else if (insideAtNextColour < 0) {
+        } else if (insideAtNextColour < 0) {
             insideAtNextColour = pixel(s, 67, 11);
             hueOfLastFill = previousHue;
         }
@@ -152,6 +153,7 @@ TEST(EdgeCasesTitle, AGreySquareAtColumnEightRowOneClosesTheFillPoint) {
 
     ASSERT_TRUE(closedAfter) << "seed " << seed << ": no grey square at (8, 1)";
     EXPECT_EQ(*closedAfter, closing + 1) << "closed in pass " << closing;
+    EXPECT_EQ(farWhenClosed, hueWhenClosed) << "until then the outer fill reached the far cell";
     EXPECT_EQ(farChanges, 0) << "the outer fill still reached the rest of the outer area";
     EXPECT_EQ(insideAtNextColour, hueOfLastFill) << "the square's inside takes the fill";
     EXPECT_NE(insideAtNextColour, farWhenClosed);
