@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "support/test_support.hpp"
+
+// Numbers as the score file holds them: five digits, leading zeros included, read from a line.
+TEST(FileNumbers, LeadingZerosOfAFileLineAreDecimalDigits) {
+    const std::pair<const char*, double> cases[] = {
+        {"00042", 42},   {"00042Ann", 42}, {"00008", 8}, {"00010", 10},
+        {"09999", 9999}, {"99999", 99999}, {"00000", 0}, {" 00042", 0},
+    };
+    for (const auto& [line, value] : cases) {
+        TestGame t;
+        writeBytes(t.dir / "n.txt", std::string(line) + "\r\n\x1a");
+        ASSERT_EQ(openForReading(t.game.File, "n.txt"), OpenResult::Opened);
+        const auto read = readLine(t.game.File);
+        closeFile(t.game.File);
+        ASSERT_EQ(read, line);
+        EXPECT_EQ(parseNumber(*read), value) << line;
+    }
+}
