@@ -4,10 +4,19 @@
 #include <string>
 
 // A controller of SDL's standard layout that exists only in SDL: plugged in when made, pulled
-// out by `unplug` or at its end. Its buttons are SDL's game-controller buttons by number, its
-// axes SDL's game-controller axes.
+// out by `unplug` or at its end, and plugged in again by `plug`. Its buttons are SDL's
+// game-controller buttons by number, its axes SDL's game-controller axes.
 struct VirtualPad {
-    VirtualPad() {
+    VirtualPad() { plug(); }
+    ~VirtualPad() { unplug(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    bool plugged() const { return Stick != nullptr; }
+
+    void plug() {
+        if (Stick != nullptr)
+            return;
         const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
                                                      SDL_CONTROLLER_AXIS_MAX, ButtonCount, 0);
         if (device < 0)
@@ -24,11 +33,6 @@ struct VirtualPad {
         Stick = SDL_JoystickOpen(device);
         Id = SDL_JoystickInstanceID(Stick);
     }
-    ~VirtualPad() { unplug(); }
-    VirtualPad(const VirtualPad&) = delete;
-    VirtualPad& operator=(const VirtualPad&) = delete;
-
-    bool plugged() const { return Stick != nullptr; }
 
     void unplug() {
         if (Stick == nullptr)
