@@ -59,4 +59,18 @@ TEST(ControllerKeys, AHeldButtonRepeatsAsWhatItStandsForNow) {
     EXPECT_EQ(keys.size(), 1u) << "a place no controller holds types nothing";
 }
 
+// SDL lets go of a pulled-out controller's buttons itself; a host that does not still stops.
+TEST(ControllerKeys, AControllerThatGoesLetsGoOfEverythingItHeld) {
+    const std::string up = "t";
+    ControllerKeys pads;
+    pads.Bindings[2] = &up;
+    std::deque<std::string> keys;
+    takePlace(pads, 0);
+    takePlace(pads, 1);
+    pressInput(pads, 0, Up, 0.0, keys);
+    leavePlace(pads, 0);
+    repeatHeldInputs(pads, 1.0, keys);
+    EXPECT_EQ(keys, std::deque<std::string>{"t"});
+}
+
 } // namespace

@@ -284,7 +284,7 @@ TEST_F(ControllerGameTest, AGameFromTheTitleToPlayAgainWithControllersThatComeAn
     // clang-format on
     host.BeforeFrame = [&](const Screen& screen) {
         player.look(screen);
-        if (!player.Fault.empty() || host.GameSeconds > 900)
+        if (!player.Fault.empty() || host.GameSeconds > 120)
             throw QuitRequested{};
     };
     try {
