@@ -68,32 +68,33 @@ using Button = SDL_GameControllerButton;
 // crossed over and a new piece stands at the entry, before the next move. Walking by itself, a
 // piece takes far longer.
 struct Move {
-    VirtualPad* Pad;
-    Button Presses;
-    const char* Types;
-    Player Slides = -1;
+    VirtualPad* Pad;    // the controller
+    Button Presses;     // the button tapped
+    const char* Types;  // the key it should type
+    Player Slides = -1; // the colour a slide steers, -1 for any other move
 };
 
 // What the player waits for on the screen, and does when it shows. Until then, `Meanwhile`
 // plays moves.
 struct Stage {
-    std::string Name;
-    std::function<bool(const Screen&)> Shows;
-    std::function<void()> Then = [] {};
-    std::vector<Move> Meanwhile = {};
-    int Rounds = 0; // times the moves are played before the stage shows
+    std::string Name;                         // for the failure message
+    std::function<bool(const Screen&)> Shows; // whether the stage has come
+    std::function<void()> Then = [] {};       // what the player does then
+    std::vector<Move> Meanwhile = {};         // the moves played, in turn, while waiting
+    int Rounds = 0;                           // times the moves are played before the stage shows
 };
 
+// Plays the stages one after the other, one tap at a time.
 struct ControllerPlayer {
     explicit ControllerPlayer(Game& game) : TheGame(game) {}
-    Game& TheGame;
-    std::vector<Stage> Stages;
-    std::size_t Next = 0;
+    Game& TheGame;                    // to see where the pieces stand
+    std::vector<Stage> Stages;        // what to wait for and do, in order
+    std::size_t Next = 0;             // the stage waited for
     std::deque<std::string> Expected; // the keys the moves and the typing should give
     std::vector<std::pair<VirtualPad*, Button>> Held; // pressed in the last frame
-    std::size_t NextMove = 0;
-    int RoundsPlayed = 0;
-    int Frames = 0;
+    std::size_t NextMove = 0;                         // the next of the stage's moves
+    int RoundsPlayed = 0;                             // times the stage's moves were all played
+    int Frames = 0;                                   // frames seen
     Player Sliding = -1; // the colour whose slide the player waits for to end
     int SlideFrames = 0; // frames it has waited
     int SlidesEnded = 0; // slides that ended as they should
