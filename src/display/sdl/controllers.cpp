@@ -51,8 +51,8 @@ int placeOf(const Controllers& pads, SDL_JoystickID instance) {
 // Opens waiting controllers into the free places, first come first.
 void fillPlaces(Controllers& pads) {
     for (int device = 0; device < SDL_NumJoysticks(); ++device) {
-        const int free = placeOf(pads, NoController);
-        if (free < 0)
+        const int place = placeOf(pads, NoController);
+        if (place < 0)
             return;
         if (!SDL_IsGameController(device) ||
             placeOf(pads, SDL_JoystickGetDeviceInstanceID(device)) >= 0)
@@ -60,9 +60,9 @@ void fillPlaces(Controllers& pads) {
         SDL_GameController* controller = SDL_GameControllerOpen(device);
         if (controller == nullptr)
             continue;
-        pads.Instances[free] = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-        pads.StickAt[free] = 0;
-        takePlace(pads.Keys, free);
+        pads.Instances[place] = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        pads.StickAt[place] = 0;
+        takePlace(pads.Keys, place);
     }
 }
 
