@@ -8,6 +8,7 @@ int main() {
     try {
         SdlHost host;
         Game game{host};
+        host.Pads.Keys.Bindings = bindingTexts(game.Bindings); // controllers type the bindings
         runProgram(game);
     } catch (const NoDisplay& failure) {
         std::fprintf(stderr, "tamborel: no display available (SDL: %s)\n", failure.Reason.c_str());

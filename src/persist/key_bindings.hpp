@@ -30,6 +30,15 @@ inline constexpr std::array<std::string KeyBindings::*, 14> BindingOrder = {
     &KeyBindings::purpleDropKey, &KeyBindings::purpleRotateKey,
 };
 
+// Where the texts of the fourteen bindings live, in their fixed order: whoever holds these reads
+// every later change of a binding.
+inline std::array<const std::string*, 14> bindingTexts(const KeyBindings& bindings) {
+    std::array<const std::string*, 14> texts{};
+    for (std::size_t i = 0; i < BindingOrder.size(); ++i)
+        texts[i] = &(bindings.*BindingOrder[i]);
+    return texts;
+}
+
 inline constexpr const char* KeyboardFileName = "TAMBOREL.CFG";
 
 void setDefaultBindings(Game& game);

@@ -8,6 +8,7 @@
 
 #include "display/pacing.hpp"
 #include "display/screen.hpp"
+#include "display/sdl/controllers.hpp"
 #include "display/sdl/key_translation.hpp"
 #include "display/sdl/screenshot.hpp"
 
@@ -68,7 +69,8 @@ bool asksForShowing(const SDL_WindowEvent& change) {
            change.event == SDL_WINDOWEVENT_SIZE_CHANGED || change.event == SDL_WINDOWEVENT_RESTORED;
 }
 
-void takeEvents(SdlHost& host, const Screen& screen, std::deque<std::string>& keys) {
+void takeEvents(SdlHost& host, const Screen& screen, std::deque<std::string>& keys,
+                double gameSeconds) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -84,22 +86,25 @@ void takeEvents(SdlHost& host, const Screen& screen, std::deque<std::string>& ke
             if (asksForShowing(event.window))
                 host.View.NeedsShowing = true;
             break;
-        default:
+        default: // game controllers
+            takeControllerEvent(host.Pads, event, gameSeconds, keys);
             break;
         }
     }
+    repeatHeldMoves(host.Pads, gameSeconds, keys);
 }
 
 } // namespace
 
 // Shown before the sleep: after it, the picture would come one long drawing late.
 void SdlHost::frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
-    takeEvents(*this, screen, keys);
+    takeEvents(*this, screen, keys, gameSeconds);
     if (screen.Changed || View.NeedsShowing) {
         showScreen(View, screen);
         screen.Changed = false;
     }
-    keepPace(*this, gameSeconds);
+    if (KeepsPace)
+        keepPace(*this, gameSeconds);
 }
 
 double SdlHost::secondsSinceMidnight(double) {
