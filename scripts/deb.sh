@@ -9,8 +9,9 @@ BUILD=$(realpath -m "${1:-build}")
 TREE=$BUILD/package
 JOBS=${JOBS:-$(nproc)}
 
-# The compiler and linker flags of a Debian build, with every hardening option.
-flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+# The compiler and linker flags of a Debian build, with every hardening option (taken in the
+# source directory, which their file-prefix map then names).
+flags() { (cd "$SOURCE" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
 
 cmake -S "$SOURCE" -B "$TREE" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMBOREL_TESTS=OFF \
     -DTAMBOREL_PNG_ICONS=ON -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
