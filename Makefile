@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: play check build game deps deps-check bench soak install clean
+.PHONY: play check build game deps deps-check deps-deb bench soak install deb clean
 
 # What playing needs, and what the tests need on top: a player never waits for the test tools.
 deps:
@@ -11,6 +11,9 @@ deps:
 
 deps-check:
 	@sh scripts/install-deps.sh check
+
+deps-deb:
+	@sh scripts/install-deps.sh deb
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -41,7 +44,12 @@ bench: build
 	sh bench/run.sh $(BUILD)
 
 install: game
+	cmake --build $(BUILD) -j $(JOBS) --target tamborel_data
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, build/tamborel_<version>_<arch>.deb, from a build of the game alone.
+deb: deps-deb
+	JOBS=$(JOBS) sh scripts/deb.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

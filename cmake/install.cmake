@@ -1,0 +1,72 @@
+# What `make install` and the Debian package put on the machine: the game, the desktop entry
+# with its launcher, the icons, the AppStream metainfo, the manual page, copyright and changelog.
+include(GNUInstallDirs)
+
+set(TAMBOREL_APP_ID io.github.tamborel.Tamborel)
+set(TAMBOREL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tamborel)
+set(TAMBOREL_LAUNCHER_DIR ${CMAKE_INSTALL_LIBEXECDIR}/tamborel)
+set(TAMBOREL_GENERATED ${CMAKE_BINARY_DIR}/generated)
+
+install(TARGETS tamborel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The launcher finds the game by the path from its own directory, so that it also works in a
+# tree unpacked anywhere.
+file(RELATIVE_PATH TAMBOREL_GAME_FROM_LAUNCHER /prefix/${TAMBOREL_LAUNCHER_DIR}
+     /prefix/${CMAKE_INSTALL_BINDIR}/tamborel)
+configure_file(data/tamborel-desktop.in ${TAMBOREL_GENERATED}/tamborel-desktop @ONLY)
+install(PROGRAMS ${TAMBOREL_GENERATED}/tamborel-desktop DESTINATION ${TAMBOREL_LAUNCHER_DIR})
+
+# The entry's Exec names the launcher by its full path, known only once the prefix is: written
+# at install time, for `cmake --install --prefix` and the package alike.
+install(CODE "
+    set(TAMBOREL_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${TAMBOREL_LAUNCHER_DIR}/tamborel-desktop\")
+    include(\"${CMAKE_SOURCE_DIR}/cmake/desktop_exec.cmake\")
+    desktop_exec_argument(TAMBOREL_DESKTOP_EXEC \"\${TAMBOREL_LAUNCHER}\")
+    configure_file(\"${CMAKE_SOURCE_DIR}/data/tamborel.desktop.in\"
+                   \"${TAMBOREL_GENERATED}/tamborel.desktop\" @ONLY)
+")
+install(FILES ${TAMBOREL_GENERATED}/tamborel.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+install(FILES data/tamborel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# PNG icons for the menus that want them, rendered from the SVG. A build for playing only may
+# go without rsvg-convert; the package needs it (TAMBOREL_PNG_ICONS=ON).
+find_program(RSVG_CONVERT rsvg-convert)
+option(TAMBOREL_PNG_ICONS "Render the PNG icons (needs rsvg-convert)" OFF)
+if(RSVG_CONVERT OR TAMBOREL_PNG_ICONS)
+    if(NOT RSVG_CONVERT)
+        message(FATAL_ERROR "rsvg-convert (Debian package librsvg2-bin) renders the PNG icons")
+    endif()
+    foreach(size 32 64 128 256)
+        set(icon ${TAMBOREL_GENERATED}/icons/${size}x${size}/tamborel.png)
+        add_custom_command(OUTPUT ${icon}
+                           COMMAND ${CMAKE_COMMAND} -E make_directory ${TAMBOREL_GENERATED}/icons/${size}x${size}
+                           COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --format=png
+                                   --output=${icon} ${CMAKE_SOURCE_DIR}/data/tamborel.svg
+                           DEPENDS data/tamborel.svg VERBATIM)
+        list(APPEND TAMBOREL_BUILT_DATA ${icon})
+        install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+else()
+    message(STATUS "rsvg-convert not found: the PNG icons are not rendered")
+endif()
+
+configure_file(data/${TAMBOREL_APP_ID}.metainfo.xml.in
+               ${TAMBOREL_GENERATED}/${TAMBOREL_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${TAMBOREL_GENERATED}/${TAMBOREL_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual page and the changelog, compressed as Debian keeps them: gzip -n leaves out the
+# name and time, so the same text always gives the same bytes.
+foreach(page tamborel.6 changelog)
+    configure_file(data/${page}.in ${TAMBOREL_GENERATED}/${page} @ONLY)
+    add_custom_command(OUTPUT ${TAMBOREL_GENERATED}/${page}.gz
+                       COMMAND gzip -n -9 -f -k ${TAMBOREL_GENERATED}/${page}
+                       DEPENDS ${TAMBOREL_GENERATED}/${page} VERBATIM)
+    list(APPEND TAMBOREL_BUILT_DATA ${TAMBOREL_GENERATED}/${page}.gz)
+endforeach()
+# Everything above that is made by a build step: what `make install` builds before installing.
+add_custom_target(tamborel_data ALL DEPENDS ${TAMBOREL_BUILT_DATA})
+install(FILES ${TAMBOREL_GENERATED}/tamborel.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES data/copyright ${TAMBOREL_GENERATED}/changelog.gz DESTINATION ${TAMBOREL_DOCDIR})
