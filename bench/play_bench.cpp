@@ -11,7 +11,7 @@
 
 #include "display/headless_host.hpp"
 #include "play/game.hpp"
-#include "play/main_loop.hpp"
+#include "flow/play_loop.hpp"
 #include "play/pieces.hpp"
 #include "play/playfield.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "display/sdl/sdl_host.hpp"
 #include "play/game.hpp"
-#include "play/start_up.hpp"
+#include "flow/start_up.hpp"
 
 int main() {
     try {

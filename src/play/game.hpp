@@ -3,7 +3,7 @@
 #include <string>
 
 #include "display/console.hpp"
-#include "persist/key_bindings.hpp"
+#include "play/bindings.hpp"
 
 // 0 for red (enters at the left, walks right), 1 for purple (enters at the right, walks left).
 using Player = int;

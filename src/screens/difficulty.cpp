@@ -4,11 +4,10 @@
 #include <string>
 
 #include "display/keys.hpp"
+#include "display/page.hpp"
 #include "play/game.hpp"
 #include "play/pieces.hpp"
 #include "play/shapes.hpp"
-#include "display/page.hpp"
-#include "screens/speed.hpp"
 
 namespace {
 
@@ -86,5 +85,4 @@ void runDifficultyScreen(Game& game) {
         game.Pieces[player].x = entryX(player);
         game.Pieces[player].y = EntryY;
     }
-    runSpeedScreen(game);
 }

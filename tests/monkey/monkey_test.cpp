@@ -18,7 +18,7 @@
 #include "display/font.hpp"
 #include "persist/high_scores.hpp"
 #include "persist/key_bindings.hpp"
-#include "play/start_up.hpp"
+#include "flow/start_up.hpp"
 #include "screens/key_test_examinee.hpp"
 #include "support/file_checks.hpp"
 #include "support/test_support.hpp"

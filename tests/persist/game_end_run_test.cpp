@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "play/main_loop.hpp"
+#include "flow/play_loop.hpp"
 #include "play/pieces.hpp"
 #include "play/playfield.hpp"
 #include "support/test_support.hpp"

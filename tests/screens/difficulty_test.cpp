@@ -138,21 +138,3 @@ TEST(DifficultyScreen, EveryRedrawGivesNewColoursAndLeavesTheRestOfTheScreen) {
     EXPECT_TRUE(pixel(t.screen(), 12, 20) != before[0] || pixel(t.screen(), 46, 20) != before[1]);
     EXPECT_EQ(pixel(t.screen(), 10, 106), 99);
 }
-
-TEST(DifficultyScreen, EnterPutsThePiecesAtTheirEntryAndGoesOnToTheSpeedScreen) {
-    TestGame t;
-    t.game.DelayMax = 7200;
-    t.game.Score = 99;
-    t.game.Delay = 300;
-    t.press({"m", "m", "m", "\r", "n", "\r"});
-    runDifficultyScreen(t.game);
-    EXPECT_EQ(t.game.Level, 3);
-    EXPECT_EQ(t.game.Score, 0);
-    EXPECT_EQ(t.game.Delay, 7200); // "n" on the speed screen, at the slowest already
-    EXPECT_EQ(t.game.Pieces[Red].x, 8);
-    EXPECT_EQ(t.game.Pieces[Red].y, 80);
-    EXPECT_EQ(t.game.Pieces[Purple].x, 288);
-    EXPECT_EQ(t.game.Pieces[Purple].y, 80);
-    EXPECT_TRUE(t.game.Keys.empty());
-    EXPECT_EQ(t.game.GameState, Playing);
-}

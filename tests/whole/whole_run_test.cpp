@@ -7,7 +7,7 @@
 
 #include "persist/high_scores.hpp"
 #include "persist/key_bindings.hpp"
-#include "play/start_up.hpp"
+#include "flow/start_up.hpp"
 #include "screens/key_test_examinee.hpp"
 #include "screens/screen_checks.hpp"
 
