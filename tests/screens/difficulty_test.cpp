@@ -124,13 +124,14 @@ TEST(DifficultyScreen, EveryRedrawGivesNewColoursAndLeavesTheRestOfTheScreen) {
     TestGame t;
     std::vector<int> before;
     bool pressed = false;
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double now) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                         double now) {
         if (pressed || now < 0.2) // the screen is drawn and waits for a key
             return;
         for (int k = 0; k <= 1; ++k)
             before.push_back(pixel(screen, ShapeAreas[k].Left + 4, 20));
         t.screen().Pixels[static_cast<std::size_t>(106 * 320 + 10)] = 99; // row 14, untouched
-        host.Pending->push_back("M");
+        keys.push_back("M");
         pressed = true;
     };
     runToLevel(t, presses(1));

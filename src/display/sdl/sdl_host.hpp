@@ -15,6 +15,6 @@ struct SdlHost : Host {
     int NextScreenshot = 1;     // the number of the next screenshot file to try
     unsigned LastModifiers = 0; // modifiers of the last key press, for the text it typed
 
-    void frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
+    bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
 };
