@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "display/sdl/sdl_host.hpp"
-#include "play/game.hpp"
 #include "flow/start_up.hpp"
+#include "play/game.hpp"
 
 int main() {
     try {

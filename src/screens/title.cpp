@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "display/keys.hpp"
+#include "display/page.hpp"
 #include "persist/key_bindings.hpp"
 #include "play/cycle_hue.hpp"
 #include "play/game.hpp"
 #include "screens/instructions.hpp"
-#include "display/page.hpp"
 
 namespace {
 
