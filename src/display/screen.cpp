@@ -139,7 +139,8 @@ void setScreenMode(Screen& screen, ScreenMode mode) {
     screen.Mode = mode;
     screen.Width = mode == ScreenMode::GraphicsMode ? 320 : 640;
     screen.Height = mode == ScreenMode::GraphicsMode ? 200 : 480;
-    screen.Pixels.assign(static_cast<std::size_t>(screen.Width * screen.Height), 0);
+    screen.Pixels.assign(
+        static_cast<std::size_t>(screen.Width) * static_cast<std::size_t>(screen.Height), 0);
     screen.LastX = screen.Width / 2;
     screen.LastY = screen.Height / 2;
     clearPixels(screen);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,8 +17,9 @@ struct Screen {
     ScreenMode Mode = ScreenMode::GraphicsMode; // the current mode
     int Width = 320;                            // pixels across in this mode
     int Height = 200;                           // pixels down in this mode
-    std::vector<std::uint8_t> Pixels = std::vector<std::uint8_t>(320 * 200); // row by row
-    int TextRow = 1;    // text position, row from 1
+    std::vector<std::uint8_t> Pixels =
+        std::vector<std::uint8_t>(std::size_t{320} * 200); // row by row
+    int TextRow = 1;                                       // text position, row from 1
     int TextColumn = 1; // text position, column from 1 (may be one past the last)
     int TextColor = 15; // colour of later text
     int LastX = 0;      // last point drawn, the start of a line without one

@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::string_view AutoKeyRed = "K";
 constexpr std::string_view AutoKeyPurple = "J";
-constexpr float MaxLevel = 10;
 constexpr float MinDelay = 200;
 constexpr int StatusRow = 22;
 
@@ -133,7 +132,7 @@ void showStatusLine(Game& game) {
     printText(screen, "dif=", false);
     printNumber(screen, game.Level, false);
 
-    fillBox(screen, 0, 176, 320, 177, 7);
+    fillBox(screen, 0, 176, 320, 177, FrameColor);
 }
 
 void dispatchKey(Game& game, const std::string& key) {

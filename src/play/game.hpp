@@ -23,6 +23,9 @@ struct Piece {
     int nextShape = 0; // the shape that enters next (kept below level 6)
 };
 
+inline constexpr float MaxLevel = 10; // the highest difficulty level
+inline constexpr int FrameColor = 7;  // the grey of frames, borders and the status bar
+
 // The values of GameState.
 inline constexpr int NewGameWanted = 0;
 inline constexpr int QuitWanted = 1;

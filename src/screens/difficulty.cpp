@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr float MaxLevel = 10;
-
 // Where each shape of the level is shown: the position of its grid cell (0, 0).
 struct ShapePlace {
     float X;
@@ -45,7 +43,7 @@ constexpr LevelNote LevelNotes[] = {
 void drawShapes(Game& game) {
     fillBox(game.TheScreen, 0, 16, 320, 95, 0);
     Piece& piece = game.Pieces[Red];
-    for (int k = 0; k <= game.Level; ++k) {
+    for (int k = 0; static_cast<float>(k) <= game.Level; ++k) {
         piece.x = ShapePlaces[k].X;
         piece.y = ShapePlaces[k].Y;
         buildShape(game, Red, k);

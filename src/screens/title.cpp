@@ -36,8 +36,6 @@ constexpr const char* MenuLines[] = {
 };
 // clang-format on
 
-constexpr int FrameColor = 7;
-
 // Slanted lines closing in on the centre column; ends early on Enter.
 void sweepColors(Game& game) {
     for (int x = 0; x <= 319; ++x)
