@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: play check build game deps deps-check deps-deb bench soak install deb clean
+.PHONY: play check lint build game deps deps-check deps-deb bench soak install deb clean
 
 # What playing needs, and what the tests need on top: a player never waits for the test tools.
 deps:
@@ -29,8 +29,12 @@ game: deps $(BUILD)/CMakeCache.txt
 play: game
 	./$(BUILD)/tamborel
 
-# The short fuzz first, so that CTest's summary closes the output.
-check: build
+# Format, layers and clang-tidy; the compile commands come from the build.
+lint: build
+	BUILD=$(BUILD) JOBS=$(JOBS) sh scripts/lint.sh
+
+# The lint and the short fuzz first, so that CTest's summary closes the output.
+check: build lint
 	BUILD=$(BUILD) sh scripts/fuzz.sh short
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 

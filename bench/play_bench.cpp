@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "display/headless_host.hpp"
+#include "flow/play_loop.hpp"
 #include "play/game.hpp"
-#include "play/main_loop.hpp"
 #include "play/pieces.hpp"
 #include "play/playfield.hpp"
 
@@ -82,9 +82,9 @@ void newGame(Game& game) {
 
 // Plays games until the host stops the run at `seconds` of game time.
 void play(Game& game, HeadlessHost& host, double seconds, Figures& figures) {
-    host.StopAt = game.GameSeconds + seconds;
+    host.StopAt = game.Time.Seconds + seconds;
     const auto start = std::chrono::steady_clock::now();
-    const double begun = game.GameSeconds;
+    const double begun = game.Time.Seconds;
     try {
         for (;;) {
             newGame(game);
@@ -94,7 +94,7 @@ void play(Game& game, HeadlessHost& host, double seconds, Figures& figures) {
     } catch (const QuitRequested&) {
     }
     const auto end = std::chrono::steady_clock::now();
-    figures.gameSeconds += game.GameSeconds - begun;
+    figures.gameSeconds += game.Time.Seconds - begun;
     figures.realSeconds += std::chrono::duration<double>(end - start).count();
 }
 
@@ -131,9 +131,9 @@ Figures busyGame(const TempDirectory& files) {
     game.Generator.seed(1);
     Autoplayer player;
     float lastScore = 0;
-    host.OnFrame = [&](HeadlessHost& h, const Screen&, double) {
-        if (h.Pending->size() < 8)
-            player.keys(game, *h.Pending);
+    host.OnFrame = [&](HeadlessHost&, const Screen&, std::deque<std::string>& keys, double) {
+        if (keys.size() < 8)
+            player.keys(game, keys);
         if (game.Score > lastScore)
             figures.wallPoints += game.Score - lastScore;
         lastScore = game.Score;

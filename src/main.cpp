@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "display/sdl/sdl_host.hpp"
+#include "flow/start_up.hpp"
 #include "play/game.hpp"
-#include "play/start_up.hpp"
 
 int main() {
     try {

@@ -5,21 +5,17 @@
 #include "display/keys.hpp"
 #include "display/pacing.hpp"
 
-Console::Console(Host& host) : TheHost(host), NextFrameAt(pacing::FrameSeconds) {
+Console::Console(Host& host) : TheHost(host) {
     TheScreen.OnWork = [this](long written, long read) {
-        spendGameTime(*this, double(written) * pacing::PixelWriteSeconds +
-                                 double(read) * pacing::PixelReadSeconds);
+        spendGameTime(*this, drawingSeconds(written, read));
     };
 }
 
 void spendGameTime(Console& console, double seconds) {
-    console.GameSeconds += seconds;
-    if (console.GameSeconds < console.NextFrameAt)
-        return;
-    // One frame however long the work was: the host sleeps off the difference.
-    console.NextFrameAt =
-        (std::floor(console.GameSeconds / pacing::FrameSeconds) + 1) * pacing::FrameSeconds;
-    console.TheHost.frame(console.TheScreen, console.Keys, console.GameSeconds);
+    // However long the work was, one frame: the host sleeps off the difference.
+    if (spend(console.Time, seconds) &&
+        console.TheHost.frame(console.TheScreen, console.Keys, console.Time.Seconds))
+        console.TheScreen.Changed = false;
 }
 
 std::string pollKey(Console& console) {
@@ -45,7 +41,7 @@ std::string editLine(Console& console) {
     Screen& screen = console.TheScreen;
     std::string line;
     bool cursorShown = false;
-    double nextBlink = console.GameSeconds;
+    double nextBlink = console.Time.Seconds;
     auto showCursor = [&](bool shown) {
         // Drawn where the next character goes, which after a full row is the next row.
         const int row = screen.TextRow, column = screen.TextColumn;
@@ -55,9 +51,9 @@ std::string editLine(Console& console) {
         cursorShown = shown;
     };
     for (;;) {
-        if (console.GameSeconds >= nextBlink) {
+        if (console.Time.Seconds >= nextBlink) {
             showCursor(!cursorShown);
-            nextBlink = console.GameSeconds + CursorBlinkSeconds;
+            nextBlink = console.Time.Seconds + CursorBlinkSeconds;
         }
         const std::string key = pollKey(console);
         if (key.empty())
@@ -78,13 +74,13 @@ std::string editLine(Console& console) {
                 screen.TextColumn = textColumns(screen);
             }
             showCursor(true);
-            nextBlink = console.GameSeconds + CursorBlinkSeconds;
+            nextBlink = console.Time.Seconds + CursorBlinkSeconds;
         } else if (isPrintable(key) && line.size() < LongestLine) {
             showCursor(false);
             line += key;
             printText(screen, key, false);
             showCursor(true);
-            nextBlink = console.GameSeconds + CursorBlinkSeconds;
+            nextBlink = console.Time.Seconds + CursorBlinkSeconds;
         }
     }
 }
@@ -106,7 +102,7 @@ std::string readLineWithPrompt(Console& console, std::string_view prompt) {
 }
 
 double secondsSinceMidnight(Console& console) {
-    return console.TheHost.secondsSinceMidnight(console.GameSeconds);
+    return console.TheHost.secondsSinceMidnight(console.Time.Seconds);
 }
 
 std::string clockTime(Console& console) {

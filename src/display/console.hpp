@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/host.hpp"
+#include "display/pacing.hpp"
 #include "display/screen.hpp"
 #include "display/text_file.hpp"
 
@@ -13,13 +14,12 @@ struct Console {
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    Host& TheHost;                    // the machine underneath
-    Screen TheScreen;                 // the one screen, also the board
-    std::deque<std::string> Keys;     // keys typed and not yet polled, oldest first
-    double GameSeconds = 0;           // game time, advanced by polls and drawing
-    double NextFrameAt = 0;           // game time of the next frame of the host
-    std::mt19937 Generator;           // the random generator
-    TextFile File;                    // the one file that may be open
+    Host& TheHost;                // the machine underneath
+    Screen TheScreen;             // the one screen, also the board
+    std::deque<std::string> Keys; // keys typed and not yet polled, oldest first
+    Pacing Time;                  // game time, advanced by polls and drawing, and the frames
+    std::mt19937 Generator;       // the random generator
+    TextFile File;                // the one file that may be open
 };
 
 // Spends game time; at every 1/60 s of it the host takes in keys and shows the screen.
@@ -31,7 +31,7 @@ std::string pollKey(Console& console);
 // A line with a second item is answered with "Redo from start" and asked again.
 std::string readLineWithPrompt(Console& console, std::string_view prompt);
 
-std::string clockTime(Console& console);        // "HH:MM:SS", local time
+std::string clockTime(Console& console); // "HH:MM:SS", local time
 double secondsSinceMidnight(Console& console);
-float randomUnit(Console& console);             // in [0, 1), never 1
+float randomUnit(Console& console); // in [0, 1), never 1
 void seedRandom(Console& console, double value);

@@ -4,22 +4,19 @@
 
 #include "display/screen.hpp"
 
-void HeadlessHost::frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
+// A changed screen counts as shown.
+bool HeadlessHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
     auto due = Script.begin();
     while (due != Script.end() && due->At <= gameSeconds)
         keys.push_back(std::move((due++)->Key));
     Script.erase(Script.begin(), due);
-    if (screen.Changed) {
-        screen.Changed = false;
+    if (screen.Changed)
         ++FramesShown;
-    }
-    if (OnFrame) {
-        Pending = &keys;
-        OnFrame(*this, screen, gameSeconds);
-        Pending = nullptr;
-    }
+    if (OnFrame)
+        OnFrame(*this, screen, keys, gameSeconds);
     if (gameSeconds >= StopAt)
         throw QuitRequested{};
+    return screen.Changed;
 }
 
 // Kept in the order of the keys' moments, ties in the order they were sent.

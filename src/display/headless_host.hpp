@@ -18,11 +18,13 @@ struct HeadlessHost : Host {
     double StopAt = std::numeric_limits<double>::infinity(); // game time at which to quit
     std::vector<ScriptedKey> Script;                         // keys still to send, by moment
     long FramesShown = 0;                                    // frames in which the screen changed
-    // Called at every frame after the keys are taken in, to look at the screen or send keys.
-    std::function<void(HeadlessHost&, const Screen&, double gameSeconds)> OnFrame;
-    std::deque<std::string>* Pending = nullptr; // the queue of the running frame, for OnFrame
+    // Called at every frame after the keys are taken in, to look at the screen or add keys to
+    // the waiting ones.
+    std::function<void(HeadlessHost&, const Screen&, std::deque<std::string>& keys,
+                       double gameSeconds)>
+        OnFrame;
 
-    void frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
+    bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
 
     void send(double at, std::string key);

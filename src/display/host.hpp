@@ -13,9 +13,10 @@ struct QuitRequested {};
 struct Host {
     virtual ~Host() = default;
     // Called at every 1/60 s of game time: take in the keys that arrived (appended in order),
-    // show the screen if it changed since it was last shown, and sleep while game time is ahead
-    // of real time. May throw QuitRequested.
-    virtual void frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) = 0;
+    // show the screen if it changed since it was last shown (or the host needs it shown again),
+    // and sleep while game time is ahead of real time. True when it showed the screen: the
+    // caller then clears Screen::Changed. May throw QuitRequested.
+    virtual bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) = 0;
     // Local time of day in seconds since midnight.
     virtual double secondsSinceMidnight(double gameSeconds) = 0;
 };

@@ -125,23 +125,34 @@ long drawSegment(Screen& screen, long x1, long y1, long x2, long y2, std::uint8_
 
 } // namespace
 
-int textRows(const Screen& screen) { return screen.Mode == ScreenMode::GraphicsMode ? 25 : 30; }
-int textColumns(const Screen& screen) { return screen.Mode == ScreenMode::GraphicsMode ? 40 : 80; }
-int cellHeight(const Screen& screen) { return screen.Mode == ScreenMode::GraphicsMode ? 8 : 16; }
+int textRows(const Screen& screen) {
+    return screen.Mode == ScreenMode::GraphicsMode ? 25 : 30;
+}
+int textColumns(const Screen& screen) {
+    return screen.Mode == ScreenMode::GraphicsMode ? 40 : 80;
+}
+int cellHeight(const Screen& screen) {
+    return screen.Mode == ScreenMode::GraphicsMode ? 8 : 16;
+}
 
 void setScreenMode(Screen& screen, ScreenMode mode) {
     screen.Mode = mode;
     screen.Width = mode == ScreenMode::GraphicsMode ? 320 : 640;
     screen.Height = mode == ScreenMode::GraphicsMode ? 200 : 480;
-    screen.Pixels.assign(static_cast<std::size_t>(screen.Width * screen.Height), 0);
+    screen.Pixels.assign(
+        static_cast<std::size_t>(screen.Width) * static_cast<std::size_t>(screen.Height), 0);
     screen.LastX = screen.Width / 2;
     screen.LastY = screen.Height / 2;
     clearPixels(screen);
 }
 
-void clearScreen(Screen& screen) { clearPixels(screen); }
+void clearScreen(Screen& screen) {
+    clearPixels(screen);
+}
 
-void setTextColor(Screen& screen, int color) { screen.TextColor = color; }
+void setTextColor(Screen& screen, int color) {
+    screen.TextColor = color;
+}
 
 void setTextPosition(Screen& screen, int row, int column) {
     screen.TextRow = std::clamp(row, 1, textRows(screen));
@@ -167,7 +178,8 @@ void printText(Screen& screen, std::string_view text, bool lineBreak) {
 std::string formatNumber(double value) {
     // Bounded first: a value beyond the range of long long has no whole form to print.
     constexpr double Bound = 1e18;
-    const long long whole = std::llrint(std::isfinite(value) ? std::clamp(value, -Bound, Bound) : 0);
+    const long long whole =
+        std::llrint(std::isfinite(value) ? std::clamp(value, -Bound, Bound) : 0);
     return (whole < 0 ? "-" : " ") + std::to_string(std::llabs(whole));
 }
 

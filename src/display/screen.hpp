@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,13 +17,14 @@ struct Screen {
     ScreenMode Mode = ScreenMode::GraphicsMode; // the current mode
     int Width = 320;                            // pixels across in this mode
     int Height = 200;                           // pixels down in this mode
-    std::vector<std::uint8_t> Pixels = std::vector<std::uint8_t>(320 * 200); // row by row
-    int TextRow = 1;                            // text position, row from 1
-    int TextColumn = 1;                         // text position, column from 1 (may be one past the last)
-    int TextColor = 15;                         // colour of later text
-    int LastX = 0;                              // last point drawn, the start of a line without one
+    std::vector<std::uint8_t> Pixels =
+        std::vector<std::uint8_t>(std::size_t{320} * 200); // row by row
+    int TextRow = 1;                                       // text position, row from 1
+    int TextColumn = 1; // text position, column from 1 (may be one past the last)
+    int TextColor = 15; // colour of later text
+    int LastX = 0;      // last point drawn, the start of a line without one
     int LastY = 0;
-    bool Changed = true;                        // something was drawn since the screen was last shown
+    bool Changed = true; // something was drawn since the screen was last shown
     // Told how many pixels each operation wrote and read, so that drawing costs game time.
     std::function<void(long written, long read)> OnWork;
     // Scratch of floodFill: pixels whose mark equals the stamp of the running fill were seen.

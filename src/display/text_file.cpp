@@ -15,7 +15,9 @@ std::filesystem::path pathOf(const TextFile& file, const std::string& name) {
     return file.Directory / name;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Length of the line starting at `from`, not counting its end.
 std::size_t lineEnd(const std::string& content, std::size_t from) {
@@ -166,7 +168,9 @@ bool atEndOfFile(const TextFile& file) {
     return file.Mode != FileMode::Reading || file.Position >= file.Content.size();
 }
 
-std::size_t fileLength(const TextFile& file) { return file.Length; }
+std::size_t fileLength(const TextFile& file) {
+    return file.Length;
+}
 
 bool closeFile(TextFile& file) {
     bool ok = true;

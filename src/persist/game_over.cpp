@@ -10,15 +10,17 @@ void runGameOver(Game& game) {
     printText(screen, "", true);
     printText(screen, "", true);
     printText(screen, "           Play again?  <Y/n>", true);
-    drawBox(screen, 5, top + 28, 315, top + 60, 7);
-    drawBox(screen, 80, top + 36, 240, top + 52, 7);
+    drawBox(screen, 5, top + 28, 315, top + 60, FrameColor);
+    drawBox(screen, 80, top + 36, 240, top + 52, FrameColor);
     std::string key;
     do {
         key = pollKey(game);
-        floodFill(screen, 6, top + 29, game.CycleHue, 7);
+        floodFill(screen, 6, top + 29, game.CycleHue, FrameColor);
+        // Unlike the menus' counter this one may reach 248: the ring has no mirrored fill, so
+        // only the frames' own colour is skipped.
         game.CycleHue = (game.CycleHue + 1) & 255;
-        if (game.CycleHue == 7)
-            game.CycleHue = 8;
+        if (game.CycleHue == FrameColor)
+            game.CycleHue = FrameColor + 1;
     } while (key.empty());
     clearScreen(screen);
     game.GameState = key == "n" || key == "N" ? QuitWanted : NewGameWanted;

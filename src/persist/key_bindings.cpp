@@ -90,13 +90,13 @@ void setDefaultBindings(Game& game) {
 
 std::string framedKeyWait(Game& game) {
     Screen& screen = game.TheScreen;
-    drawBox(screen, 67, 15, 260, 79, 7);
-    drawBox(screen, 70, 18, 257, 76, 7);
+    drawBox(screen, 67, 15, 260, 79, FrameColor);
+    drawBox(screen, 70, 18, 257, 76, FrameColor);
     std::string key;
     do {
         key = pollKey(game);
-        floodFill(screen, 70, 10, game.CycleHue, 7);
-        floodFill(screen, 70, 16, 255 - game.CycleHue, 7);
+        floodFill(screen, 70, 10, game.CycleHue, FrameColor);
+        floodFill(screen, 70, 16, 255 - game.CycleHue, FrameColor);
         stepCycleHue(game);
     } while (key.empty());
     return key;

@@ -2,12 +2,10 @@
 
 #include "play/game.hpp"
 
-namespace {
-constexpr int FrameColor = 7;
-}
-
 void stepCycleHue(Game& game) {
     game.CycleHue = (game.CycleHue + 1) % 256;
+    // The menus fill with this colour and with its mirror 255 - hue: both must differ from the
+    // frames' colour. The game-over ring fills with the colour alone and skips only the frames'.
     if (game.CycleHue == FrameColor || game.CycleHue == 255 - FrameColor)
         ++game.CycleHue;
 }

@@ -2,7 +2,6 @@
 
 #include "display/rounding.hpp"
 #include "display/screen.hpp"
-#include "persist/game_over.hpp"
 #include "play/rotation.hpp"
 #include "play/shapes.hpp"
 #include "play/walls.hpp"
@@ -41,8 +40,8 @@ void enterAgain(Piece& piece, Player player) {
     piece.y = EntryY;
 }
 
-// The piece stays drawn where it stood and the next one enters.
-void landPiece(Game& game, Player player, float lastX) {
+// The piece stays drawn where it stood and the next one enters; true when its entry is blocked.
+bool landPiece(Game& game, Player player, float lastX) {
     Piece& piece = game.Pieces[player];
     piece.x = lastX;
     drawPiece(game, player);
@@ -50,15 +49,15 @@ void landPiece(Game& game, Player player, float lastX) {
     game.Score = game.Score + game.Level;
     nextPiece(game, player);
     testFit(game, player);
-    if (piece.fits == 0) {
-        runGameOver(game);
-        return;
-    }
+    if (piece.fits == 0)
+        return true;
     scanWalls(game, player);
+    return false;
 }
 
-// The piece walked past the far side: it vanishes and costs points.
-void applyCrossingPenalty(Game& game, Player player) {
+// The piece walked past the far side: it vanishes and costs points. True when the entry of the
+// next one is blocked.
+bool applyCrossingPenalty(Game& game, Player player) {
     Piece& piece = game.Pieces[player];
     enterAgain(piece, player);
     game.Score = game.Score - CrossingPenalty;
@@ -66,8 +65,7 @@ void applyCrossingPenalty(Game& game, Player player) {
         game.Score = 0;
     nextPiece(game, player);
     testFit(game, player);
-    if (piece.fits == 0)
-        runGameOver(game);
+    return piece.fits == 0;
 }
 
 } // namespace
@@ -115,23 +113,25 @@ void movePiece(Game& game, Player player, float step) {
     drawPiece(game, player);
 }
 
-void walkPiece(Game& game, Player player) {
+bool walkPiece(Game& game, Player player) {
     Piece& piece = game.Pieces[player];
     const float lastX = piece.x;
     erasePiece(game, player);
     piece.x = piece.x + walkStep(player);
     testFit(game, player);
     if (piece.fits == 0)
-        landPiece(game, player, lastX);
-    else if (hasCrossed(piece, player))
-        applyCrossingPenalty(game, player);
-    else
-        drawPiece(game, player);
+        return landPiece(game, player, lastX);
+    if (hasCrossed(piece, player))
+        return applyCrossingPenalty(game, player);
+    drawPiece(game, player);
+    return false;
 }
 
-void slidePiece(Game& game, Player player) {
+bool slidePiece(Game& game, Player player) {
     while (game.Pieces[player].x != entryX(player))
-        walkPiece(game, player);
+        if (walkPiece(game, player))
+            return true;
+    return false;
 }
 
 void rotatePiece(Game& game, Player player) {

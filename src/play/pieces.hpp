@@ -8,6 +8,9 @@ void testFit(Game& game, Player player);
 void drawPiece(Game& game, Player player);
 void erasePiece(Game& game, Player player);
 void movePiece(Game& game, Player player, float step);
-void walkPiece(Game& game, Player player);
-void slidePiece(Game& game, Player player);
+// One cell towards the far side. A piece that cannot go on lands, or past the far side vanishes;
+// then the next one enters. True when that next piece is blocked at its entry: the game is over.
+[[nodiscard]] bool walkPiece(Game& game, Player player);
+// Walks until the piece is back at its entry, or until a next piece is blocked (then true).
+[[nodiscard]] bool slidePiece(Game& game, Player player);
 void rotatePiece(Game& game, Player player);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int StartingObstacles = 11;
 constexpr int MostOccupiedTries = 100; // a call gives up after tries 0 to 100 all hit
-constexpr int BorderColor = 7;
+constexpr int BorderColor = FrameColor;
 constexpr int ObstacleColor = 11;
 constexpr int BorderRows[] = {4, 20};
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "display/keys.hpp"
-#include "play/game.hpp"
 #include "display/page.hpp"
+#include "play/game.hpp"
 
 namespace {
 

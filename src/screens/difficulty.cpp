@@ -4,15 +4,12 @@
 #include <string>
 
 #include "display/keys.hpp"
+#include "display/page.hpp"
 #include "play/game.hpp"
 #include "play/pieces.hpp"
 #include "play/shapes.hpp"
-#include "display/page.hpp"
-#include "screens/speed.hpp"
 
 namespace {
-
-constexpr float MaxLevel = 10;
 
 // Where each shape of the level is shown: the position of its grid cell (0, 0).
 struct ShapePlace {
@@ -46,7 +43,7 @@ constexpr LevelNote LevelNotes[] = {
 void drawShapes(Game& game) {
     fillBox(game.TheScreen, 0, 16, 320, 95, 0);
     Piece& piece = game.Pieces[Red];
-    for (int k = 0; k <= game.Level; ++k) {
+    for (int k = 0; static_cast<float>(k) <= game.Level; ++k) {
         piece.x = ShapePlaces[k].X;
         piece.y = ShapePlaces[k].Y;
         buildShape(game, Red, k);
@@ -86,5 +83,4 @@ void runDifficultyScreen(Game& game) {
         game.Pieces[player].x = entryX(player);
         game.Pieces[player].y = EntryY;
     }
-    runSpeedScreen(game);
 }

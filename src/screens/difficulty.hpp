@@ -1,5 +1,5 @@
 #pragma once
 struct Game;
 
-// The new-game sequence: difficulty, then speed, then the playfield.
+// Lets the player choose the level from 0 to 10, Score 0, and puts both pieces at their entry.
 void runDifficultyScreen(Game& game);

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "display/keys.hpp"
-#include "play/game.hpp"
 #include "display/page.hpp"
+#include "play/game.hpp"
 
 namespace {
 

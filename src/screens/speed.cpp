@@ -4,10 +4,10 @@
 #include <string>
 
 #include "display/keys.hpp"
+#include "display/page.hpp"
 #include "display/rounding.hpp"
 #include "play/game.hpp"
 #include "play/playfield.hpp"
-#include "display/page.hpp"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "display/keys.hpp"
+#include "display/page.hpp"
 #include "persist/key_bindings.hpp"
 #include "play/cycle_hue.hpp"
 #include "play/game.hpp"
 #include "screens/instructions.hpp"
-#include "display/page.hpp"
 
 namespace {
 
@@ -35,8 +35,6 @@ constexpr const char* MenuLines[] = {
     "           3 to play",
 };
 // clang-format on
-
-constexpr int FrameColor = 7;
 
 // Slanted lines closing in on the centre column; ends early on Enter.
 void sweepColors(Game& game) {

@@ -26,8 +26,8 @@ TEST(Keyboard, ScriptedKeysArriveWithGameTime) {
 
 TEST(LineInput, GivesTheFirstItemAndEchoes) {
     const std::pair<const char*, const char*> cases[] = {
-        {"m\r", "m"}, {"  Ann  \r", "Ann"}, {"\r", ""}, {"ab\bc\r", "ac"},
-        {"\" a,b \"\r", " a,b "}, {"\b\bz\r", "z"}};
+        {"m\r", "m"},      {"  Ann  \r", "Ann"},     {"\r", ""},
+        {"ab\bc\r", "ac"}, {"\" a,b \"\r", " a,b "}, {"\b\bz\r", "z"}};
     for (auto [typed, expected] : cases) {
         TestGame t;
         t.pressText(typed);
@@ -46,7 +46,7 @@ TEST(LineInput, TheCursorShowsWhereTheNextCharacterGoes) {
     setTextPosition(t.screen(), 5, 1);
     t.pressText("abcd"); // after the prompt and "? " in columns 1 to 36 the line fills row 5
     bool cursorOnNextRow = false;
-    t.host.OnFrame = [&](HeadlessHost&, const Screen& s, double) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& s, std::deque<std::string>&, double) {
         cursorOnNextRow = cursorOnNextRow || textOnRow(s, 6)[0] == '_';
     };
     t.host.StopAt = 2;

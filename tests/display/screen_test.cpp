@@ -7,7 +7,9 @@
 
 namespace {
 
-int at(Screen& s, int x, int y) { return pixelAt(s, x, y); }
+int at(Screen& s, int x, int y) {
+    return pixelAt(s, x, y);
+}
 
 int countColor(const Screen& s, int color) {
     int n = 0;
@@ -19,7 +21,7 @@ int countColor(const Screen& s, int color) {
 } // namespace
 
 TEST(Rounding, TiesGoToTheEvenNeighbour) {
-    const std::pair<double, long> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0},
+    const std::pair<double, long> cases[] = {{0.5, 0},   {1.5, 2},  {2.5, 2},  {-0.5, 0},
                                              {-1.5, -2}, {3.49, 3}, {3.51, 4}, {319.5, 320}};
     for (auto [value, expected] : cases)
         EXPECT_EQ(roundToEven(value), expected) << value;
@@ -45,7 +47,8 @@ TEST(Screen, DrawingIsClippedNeverWrapped) {
 TEST(Screen, PixelAtGivesMinusOneOffTheScreen) {
     Screen s;
     fillBox(s, 0, 0, 319, 199, 2);
-    const std::pair<double, double> outside[] = {{320, 100}, {4, -4}, {-1, 0}, {0, 200}, {319.5, 0}};
+    const std::pair<double, double> outside[] = {
+        {320, 100}, {4, -4}, {-1, 0}, {0, 200}, {319.5, 0}};
     for (auto [x, y] : outside)
         EXPECT_EQ(pixelAt(s, x, y), -1) << x << "," << y;
     EXPECT_EQ(pixelAt(s, 319.4, 199.5), -1); // 199.5 goes to the even 200, below the screen

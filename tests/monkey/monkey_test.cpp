@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "display/font.hpp"
+#include "flow/start_up.hpp"
 #include "persist/high_scores.hpp"
 #include "persist/key_bindings.hpp"
-#include "play/start_up.hpp"
 #include "screens/key_test_examinee.hpp"
 #include "support/file_checks.hpp"
 #include "support/test_support.hpp"
@@ -212,7 +212,7 @@ struct Monkey {
         return pick(AnyKeys);
     }
 
-    void look(HeadlessHost& host, const Screen& screen) {
+    void look(std::deque<std::string>& keys, const Screen& screen) {
         const Page shown = pageShown(screen);
         if (shown != Current && shown != Page::Other)
             ++Seen[static_cast<std::size_t>(shown)];
@@ -221,17 +221,17 @@ struct Monkey {
         Current = shown;
         std::uniform_real_distribution<double> chance(0, 1);
         if (chance(Random) < QuitsPerFrame)
-            host.Pending->push_back("q");
+            keys.push_back("q");
         // A key once the page had time to answer the last, and now and then one typed ahead
         // while the last is still waiting.
-        const bool waiting = !host.Pending->empty();
+        const bool waiting = !keys.empty();
         FramesSinceTaken = waiting ? 0 : FramesSinceTaken + 1;
         const double rate = waiting                              ? KeysPerFrame * TypeAhead
                             : FramesSinceTaken >= ReactionFrames ? KeysPerFrame
                                                                  : 0;
         if (chance(Random) >= rate)
             return;
-        host.Pending->push_back(keyFor(screen, shown, waiting));
+        keys.push_back(keyFor(screen, shown, waiting));
     }
 };
 
@@ -377,9 +377,10 @@ void runMonkey(MonkeyRun& run, const fs::path& dir, FileWatch& watch) {
         Game game{host};
         game.File.Directory = dir;
         run.Player.Errands = run.Errands;
-        host.OnFrame = [&](HeadlessHost& h, const Screen& screen, double) {
+        host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                           double) {
             watch.look(game);
-            run.Player.look(h, screen);
+            run.Player.look(keys, screen);
         };
         ++run.Sessions;
         try {
@@ -388,7 +389,7 @@ void runMonkey(MonkeyRun& run, const fs::path& dir, FileWatch& watch) {
             ++run.SessionsStopped;
         }
         watch.look(game);
-        run.GameSecondsRun += std::max(game.GameSeconds, 1.0);
+        run.GameSecondsRun += std::max(game.Time.Seconds, 1.0);
         for (const std::string& name : strayFiles(dir))
             watch.fault("left behind after session " + std::to_string(run.Sessions) + ": " + name);
     }

@@ -14,20 +14,21 @@ TEST(EdgeCasesBindings, ALongerBindingIsEchoedAndShownOnTheSummaryAsTyped) {
     std::size_t answered = 0;
     t.pressText(answers[0] + "\r");
     Screen summary;
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double) {
-        if (!host.Pending->empty())
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                         double) {
+        if (!keys.empty())
             return;
         if (answered < answers.size()) {
             if (trimmedRow(screen, 12) != "Press ENTER to continue.")
                 return;
             echoes.push_back(trimmedRow(screen, 11));
-            host.Pending->push_back(" ");
+            keys.push_back(" ");
             if (++answered < answers.size())
                 for (const char c : answers[answered] + "\r")
-                    host.Pending->emplace_back(1, c);
+                    keys.emplace_back(1, c);
         } else if (trimmedRow(screen, 14).starts_with("purple rotate")) {
             summary = pictureOf(screen);
-            host.Pending->push_back(" ");
+            keys.push_back(" ");
         }
     };
     t.host.StopAt = 60;

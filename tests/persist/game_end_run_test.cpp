@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "play/main_loop.hpp"
+#include "flow/play_loop.hpp"
 #include "play/pieces.hpp"
 #include "play/playfield.hpp"
 #include "support/test_support.hpp"
@@ -48,7 +48,8 @@ TEST(GameEndRun, TheQuitKeyEndsTheGameInTheTableAndNEndsTheProgram) {
     t.host.send(2.0, "n");
     bool bothInPlay = false;
     std::vector<std::string> table;
-    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, double seconds) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>&,
+                         double seconds) {
         if (seconds < 1.0 && anyPixel(screen, 0, 40, 319, 159, 4) &&
             anyPixel(screen, 0, 40, 319, 159, 5))
             bothInPlay = true;
@@ -66,7 +67,7 @@ TEST(GameEndRun, TheQuitKeyEndsTheGameInTheTableAndNEndsTheProgram) {
     EXPECT_EQ(t.game.ScoreRowsShown, 3);
     EXPECT_TRUE(cleared(t.screen()));
     EXPECT_TRUE(t.host.Script.empty());
-    EXPECT_LT(t.game.GameSeconds, 3.0);
+    EXPECT_LT(t.game.Time.Seconds, 3.0);
 }
 
 TEST(GameEndRun, AnyOtherAnswerAsksForANewGame) {

@@ -171,11 +171,9 @@ TEST_F(HighScoresTest, SortIsStableAndByUnsignedBytes) {
 }
 
 TEST_F(HighScoresTest, ScoreCodes) {
-    const std::pair<float, const char*> codes[] = {{0, "99999"},     {120, "99879"},
-                                                   {99999, "00000"}, {100000, "00000"},
-                                                   {1e7f, "00000"},  {7, "99992"},
-                                                   {1e19f, "00000"}, {HUGE_VALF, "00000"},
-                                                   {NAN, "99999"},   {-5, "99999"}};
+    const std::pair<float, const char*> codes[] = {
+        {0, "99999"}, {120, "99879"},   {99999, "00000"},     {100000, "00000"}, {1e7f, "00000"},
+        {7, "99992"}, {1e19f, "00000"}, {HUGE_VALF, "00000"}, {NAN, "99999"},    {-5, "99999"}};
     for (auto [score, code] : codes)
         EXPECT_EQ(scoreCode(score), code) << score;
 }

@@ -44,7 +44,7 @@ struct KeyBindingsTest : ::testing::Test {
     std::string row(int r) { return trimmed(textOnRow(t.screen(), r)); }
     std::string framedRow(int r) { return framed(t.screen(), r); }
     // Lets the operation run until it waits for a key that never comes.
-    void stopSoon() { t.host.StopAt = t.game.GameSeconds + 0.5; }
+    void stopSoon() { t.host.StopAt = t.game.Time.Seconds + 0.5; }
 };
 
 // Every answer of changeKeyboard typed, each followed by Enter and a key to go on.

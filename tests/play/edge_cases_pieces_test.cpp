@@ -28,7 +28,7 @@ TEST(EdgeCasesPieces, AnEnteredPieceNotYetDrawnIsInvisibleToTheOtherPiece) {
         setShape(g, Red, 1, Corner);
         placePiece(g, Red, 280, 80);
         drawPiece(g, Red);
-        walkPiece(g, Red);
+        EXPECT_FALSE(walkPiece(g, Red));
         if (!drawn) {
             EXPECT_EQ(g.Pieces[Red].x, 288);
             EXPECT_EQ(g.Score, 0) << "the red piece landed";
@@ -64,7 +64,7 @@ TEST(EdgeCasesPieces, AWalkAndALandingDrawEveryCellWithNewColours) {
         const auto [column, row] = c.firstCell;
         const int before[] = {cellCentre(p.s, 10, 10), cellCentre(p.s, 10, 11),
                               cellCentre(p.s, 11, 11)};
-        walkPiece(g, Red);
+        EXPECT_FALSE(walkPiece(g, Red));
         const int after[] = {cellCentre(p.s, column, row), cellCentre(p.s, column, row + 1),
                              cellCentre(p.s, column + 1, row + 1)};
         for (int k = 0; k < 3; ++k) {

@@ -101,7 +101,7 @@ TEST(EdgeCasesShapes, ALandingDrawsItsRandomValuesInAFixedOrder) {
     const int obstacleRow = draws.below(15) + 5; // and one obstacle: row, then column
     const int obstacleColumn = draws.below(20) + 10;
 
-    walkPiece(g, Red);
+    EXPECT_FALSE(walkPiece(g, Red));
 
     EXPECT_EQ(g.Score, 3 + 1); // the landing on level 3, and a column at the slowest speed
     EXPECT_EQ(cellCentre(s, 19, 12), landed); // (18, 12) moved into the gap; (19, 12) went

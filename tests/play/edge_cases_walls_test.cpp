@@ -35,7 +35,7 @@ TEST(EdgeCasesWalls, TheNewPieceIsDrawnOverBlocksMovedUnderItsEntry) {
         setShape(g, c.landing, 0, {{0, 0}});
         placePiece(g, c.landing, 8 * c.column, 80);
         drawPiece(g, c.landing);
-        walkPiece(g, c.landing);
+        EXPECT_FALSE(walkPiece(g, c.landing));
 
         ASSERT_EQ(g.Score, 1) << "one column removed, by player " << c.landing;
         for (const auto& [column, row] : c.newPiece) {

@@ -1,7 +1,7 @@
-#include "play/main_loop.hpp"
-#include "play/start_up.hpp"
+#include "flow/new_game.hpp"
+#include "flow/play_loop.hpp"
+#include "flow/start_up.hpp"
 #include "play_fixture.hpp"
-#include "screens/difficulty.hpp"
 
 namespace {
 
@@ -34,7 +34,8 @@ TEST(EdgeCasesWholeGame, AGameStartedBelowLevelThreeNeverGetsTheFirstElevenObsta
     t.press({"\r"});
     int most = 0;
     float highest = 0;
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double now) {
+    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, std::deque<std::string>&,
+                         double now) {
         most = std::max(most, obstaclesOn(screen));
         if (g.Level > highest) {
             highest = g.Level;
@@ -45,7 +46,7 @@ TEST(EdgeCasesWholeGame, AGameStartedBelowLevelThreeNeverGetsTheFirstElevenObsta
     t.host.StopAt = 120;
     EXPECT_THROW(
         {
-            runDifficultyScreen(g);
+            runNewGame(g);
             EXPECT_EQ(g.Level, 2);
             runMainLoop(g);
         },
@@ -67,12 +68,13 @@ TEST(EdgeCasesWholeGame, LevelCyclesCarryOverThroughTheNewGameSequence) {
     t.press({"\r"});
     float cyclesAtQuit = -1;
     bool quit = false;
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen&, double now) {
+    t.host.OnFrame = [&](HeadlessHost& host, const Screen&, std::deque<std::string>& keys,
+                         double now) {
         if (!quit && g.GameState == Playing && g.Level == 2 && g.LevelCycles >= 60) {
             quit = true;
             cyclesAtQuit = g.LevelCycles;
             for (const char* key : {"q", "A", "l", "\r", "y", "\r", "\r"})
-                host.Pending->push_back(key);
+                keys.push_back(key);
             host.StopAt = now + 5; // a few automatic steps into the second game
         }
     };

@@ -176,8 +176,8 @@ TEST_F(Pieces, WalkingStepsTowardTheFarSide) {
     setShape(g, Purple, 1, Corner);
     placePiece(g, Red, 40, 80);
     placePiece(g, Purple, 240, 120);
-    walkPiece(g, Red);
-    walkPiece(g, Purple);
+    EXPECT_FALSE(walkPiece(g, Red));
+    EXPECT_FALSE(walkPiece(g, Purple));
     EXPECT_EQ(g.Pieces[Red].x, 48);
     EXPECT_EQ(g.Pieces[Purple].x, 232);
     const std::set<std::pair<Place, char>> expected = {{{6, 10}, 'R'},  {{6, 11}, 'R'},
@@ -202,7 +202,7 @@ TEST_F(Pieces, ABlockedWalkLandsAndScoresTheLevel) {
         setShape(game, Purple, 0, {{0, 0}});
         placePiece(game, Purple, 240, 64);
         drawPiece(game, Purple);
-        walkPiece(game, Red);
+        EXPECT_FALSE(walkPiece(game, Red));
         EXPECT_EQ(game.Score, score) << level;
         EXPECT_EQ(game.Pieces[Red].x, 8) << level;
         EXPECT_EQ(game.Pieces[Red].y, 80) << level;
@@ -220,7 +220,7 @@ TEST_F(Pieces, ARedPieceReachingIntoGridColumnThreeLandsAtTheScreenEdge) {
     g.Level = 2;
     setShape(g, Red, 3, {{0, 0}, {3, 0}});
     placePiece(g, Red, 288, 80);
-    walkPiece(g, Red);
+    EXPECT_FALSE(walkPiece(g, Red));
     EXPECT_EQ(g.Score, 2);
     EXPECT_EQ(cellKind(s, 36, 10), 'R');
     EXPECT_EQ(cellKind(s, 39, 10), 'R');
@@ -241,7 +241,7 @@ TEST_F(Pieces, CrossingTheFieldCostsFortyButNeverBelowZero) {
             setShape(game, player, 2, {{0, 0}, {2, 1}});
             placePiece(game, player, player == Red ? 288 : 8, 96);
             drawPiece(game, player);
-            walkPiece(game, player);
+            EXPECT_FALSE(walkPiece(game, player));
             EXPECT_EQ(game.Score, after) << player << ' ' << before;
             EXPECT_EQ(game.Pieces[player].x, entryX(player));
             EXPECT_EQ(game.Pieces[player].y, 80);
@@ -252,33 +252,12 @@ TEST_F(Pieces, CrossingTheFieldCostsFortyButNeverBelowZero) {
         }
 }
 
-TEST_F(Pieces, ANewPieceThatDoesNotFitEndsTheGame) {
-    for (const bool crossing : {false, true}) {
-        TestGame fresh;
-        Game& game = fresh.game;
-        Screen& screen = game.TheScreen;
-        game.GameState = Playing;
-        game.Score = 50;
-        fillCell(screen, 36, 10); // under the purple entry
-        if (!crossing)
-            fillCell(screen, 19, 12);
-        setShape(game, Purple, 1, Corner);
-        placePiece(game, Purple, crossing ? 8 : 160, 88);
-        fresh.pressText("Al\rn");
-        walkPiece(game, Purple);
-        EXPECT_EQ(game.GameState, QuitWanted);
-        const std::string expected = crossing ? "99989Al" : "99949Al";
-        EXPECT_EQ(readBytes(fresh.dir / "score.txt"), expected + "\r\n\x1a");
-        EXPECT_EQ(game.Pieces[Purple].x, 288);
-    }
-}
-
 TEST_F(Pieces, SlideAtTheEntryDoesNothing) {
     setShape(g, Red, 1, Corner);
     placePiece(g, Red, 8, 80);
     const auto before = s.Pixels;
     const auto generator = g.Generator;
-    slidePiece(g, Red);
+    EXPECT_FALSE(slidePiece(g, Red));
     EXPECT_EQ(s.Pixels, before);
     EXPECT_EQ(g.Generator, generator);
     EXPECT_EQ(g.Pieces[Red].x, 8);
@@ -291,8 +270,8 @@ TEST_F(Pieces, SlideWalksUntilTheLanding) {
     setShape(g, Purple, 1, {{0, 1}, {1, 0}, {1, 1}});
     placePiece(g, Red, 16, 72); // rows 9 and 10
     placePiece(g, Purple, 280, 80);
-    slidePiece(g, Red);
-    slidePiece(g, Purple);
+    EXPECT_FALSE(slidePiece(g, Red));
+    EXPECT_FALSE(slidePiece(g, Purple));
     EXPECT_EQ(g.Pieces[Red].x, 8);
     EXPECT_EQ(g.Pieces[Purple].x, 288);
     // Red, (c, 9) (c, 10) (c + 1, 10), stops at c = 18 against (20, 10); purple, (c, 11)
@@ -304,21 +283,10 @@ TEST_F(Pieces, SlideAcrossAnEmptyFieldCrossesOnce) {
     g.Score = 90;
     setShape(g, Purple, 1, Corner);
     placePiece(g, Purple, 280, 80);
-    slidePiece(g, Purple);
+    EXPECT_FALSE(slidePiece(g, Purple));
     EXPECT_EQ(g.Score, 50);
     EXPECT_EQ(g.Pieces[Purple].x, 288);
     EXPECT_TRUE(fieldCells(s).empty());
-}
-
-TEST_F(Pieces, SlideStopsWhenTheGameEnds) {
-    fillCell(s, 1, 10); // under the red entry
-    g.Score = 3;
-    setShape(g, Red, 1, Corner);
-    placePiece(g, Red, 16, 80);
-    t.pressText("Bo\rn");
-    slidePiece(g, Red);
-    EXPECT_EQ(g.GameState, QuitWanted);
-    EXPECT_EQ(readBytes(t.dir / "score.txt"), "99999Bo\r\n\x1a");
 }
 
 TEST_F(Pieces, RotationTurnsThePieceInPlace) {

@@ -86,8 +86,8 @@ TEST(RotateCells, DrawsNothing) {
     t.game.Pieces[Red].size = 2;
     t.game.Pieces[Red].cells[1][1] = 2;
     const auto before = t.screen().Pixels;
-    const double time = t.game.GameSeconds;
+    const double time = t.game.Time.Seconds;
     rotateCells(t.game, Red);
     EXPECT_EQ(t.screen().Pixels, before);
-    EXPECT_EQ(t.game.GameSeconds, time); // not a pixel read either
+    EXPECT_EQ(t.game.Time.Seconds, time); // not a pixel read either
 }

@@ -1,8 +1,8 @@
 #include "display/keys.hpp"
-#include "play/main_loop.hpp"
+#include "flow/play_loop.hpp"
+#include "flow/start_up.hpp"
 #include "play/pieces.hpp"
 #include "play/playfield.hpp"
-#include "play/start_up.hpp"
 #include "play_fixture.hpp"
 
 namespace {

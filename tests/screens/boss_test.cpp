@@ -155,7 +155,8 @@ TEST(BossScreen, TheCursorBlinksWithTheClocksSecond) {
         t.game.LastClockText = c.lastClockText;
         std::string seen;
         double next = 0.2;
-        t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, double now) {
+        t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>&,
+                             double now) {
             if (now >= next && screen.Mode == ScreenMode::TextPageMode) {
                 seen += textOnRow(screen, 9)[49];
                 next += 1;

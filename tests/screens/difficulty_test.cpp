@@ -124,35 +124,18 @@ TEST(DifficultyScreen, EveryRedrawGivesNewColoursAndLeavesTheRestOfTheScreen) {
     TestGame t;
     std::vector<int> before;
     bool pressed = false;
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double now) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                         double now) {
         if (pressed || now < 0.2) // the screen is drawn and waits for a key
             return;
         for (int k = 0; k <= 1; ++k)
             before.push_back(pixel(screen, ShapeAreas[k].Left + 4, 20));
         t.screen().Pixels[static_cast<std::size_t>(106 * 320 + 10)] = 99; // row 14, untouched
-        host.Pending->push_back("M");
+        keys.push_back("M");
         pressed = true;
     };
     runToLevel(t, presses(1));
     ASSERT_TRUE(pressed);
     EXPECT_TRUE(pixel(t.screen(), 12, 20) != before[0] || pixel(t.screen(), 46, 20) != before[1]);
     EXPECT_EQ(pixel(t.screen(), 10, 106), 99);
-}
-
-TEST(DifficultyScreen, EnterPutsThePiecesAtTheirEntryAndGoesOnToTheSpeedScreen) {
-    TestGame t;
-    t.game.DelayMax = 7200;
-    t.game.Score = 99;
-    t.game.Delay = 300;
-    t.press({"m", "m", "m", "\r", "n", "\r"});
-    runDifficultyScreen(t.game);
-    EXPECT_EQ(t.game.Level, 3);
-    EXPECT_EQ(t.game.Score, 0);
-    EXPECT_EQ(t.game.Delay, 7200); // "n" on the speed screen, at the slowest already
-    EXPECT_EQ(t.game.Pieces[Red].x, 8);
-    EXPECT_EQ(t.game.Pieces[Red].y, 80);
-    EXPECT_EQ(t.game.Pieces[Purple].x, 288);
-    EXPECT_EQ(t.game.Pieces[Purple].y, 80);
-    EXPECT_TRUE(t.game.Keys.empty());
-    EXPECT_EQ(t.game.GameState, Playing);
 }

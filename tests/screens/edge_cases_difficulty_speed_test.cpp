@@ -38,7 +38,8 @@ std::vector<Drawing> redraws(const std::vector<std::string>& toLevel, const std:
         t.game.Keys.push_back(key);
     std::vector<Drawing> drawings;
     double quietSince = 0; // the last moment a key was waiting
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double now) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                         double now) {
         if (!t.game.Keys.empty())
             quietSince = now;
         if (now < quietSince + 0.2 || static_cast<int>(drawings.size()) > repeats)
@@ -47,7 +48,7 @@ std::vector<Drawing> redraws(const std::vector<std::string>& toLevel, const std:
             {pixel(screen, 12, 20), designAt(screen, 120, 64), designAt(screen, 180, 64)});
         quietSince = now;
         if (static_cast<int>(drawings.size()) <= repeats)
-            host.Pending->push_back(repeat);
+            keys.push_back(repeat);
     };
     runUntilStopped(t, 0.3 * (repeats + 2) + 0.5, runDifficultyScreen);
     level = t.game.Level;
@@ -127,13 +128,13 @@ TEST(EdgeCasesSpeed, NAtTheSlowestSpeedDoesNotRedrawTheGauge) {
     TestGame t;
     t.game.DelayMax = 7200;
     bool marked = false;
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen&, double now) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen&, std::deque<std::string>& keys, double now) {
         if (marked || now < 0.1)
             return;
         // A stray pixel on the bar, then presses that cannot make the game any slower.
         t.screen().Pixels[static_cast<std::size_t>(66 * 320 + 3)] = 99;
         for (const char* key : {"n", "n", "N"})
-            host.Pending->push_back(key);
+            keys.push_back(key);
         marked = true;
     };
     runUntilStopped(t, 0.3, runSpeedScreen);

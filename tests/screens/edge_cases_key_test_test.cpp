@@ -28,11 +28,12 @@ TEST(EdgeCasesKeyTest, ChoosingOneAgainShowsThePageAndRunsTheTestAsTheFirstTime)
     Examinee examinees[2];                       // a fresh one for each visit
     bool choiceTyped = false; // a menu choice typed since the menu was last drawn
     bool pageTaken = false;   // the page of this visit recorded and left with Enter
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                         double) {
         if (screen.Mode == ScreenMode::GraphicsMode) {
             pageTaken = false;
             if (!choiceTyped && textOnRow(screen, 9).substr(9, 23) == "  3 to play            ") {
-                host.Pending->push_back(pages.size() < 2 ? "1" : "3");
+                keys.push_back(pages.size() < 2 ? "1" : "3");
                 choiceTyped = true;
             }
             return;
@@ -43,10 +44,10 @@ TEST(EdgeCasesKeyTest, ChoosingOneAgainShowsThePageAndRunsTheTestAsTheFirstTime)
             for (int row = 1; row <= 30; ++row)
                 rows.push_back(textOnRow(screen, row));
             pages.push_back(rows);
-            host.Pending->push_back("\r");
+            keys.push_back("\r");
             pageTaken = true;
         } else if (pageTaken && pages.size() <= 2) {
-            examinees[pages.size() - 1].look(host, screen);
+            examinees[pages.size() - 1].look(keys, screen);
         }
     };
     t.host.StopAt = 120;

@@ -141,9 +141,9 @@ TEST(EdgeCasesTitle, AGreySquareAtColumnEightRowOneClosesTheFillPoint) {
             hueOfLastFill = previousHue;
         }
     });
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen&, double) {
-        if (insideAtNextColour >= 0 && host.Pending->empty())
-            host.Pending->push_back("3");
+    t.host.OnFrame = [&](HeadlessHost&, const Screen&, std::deque<std::string>& keys, double) {
+        if (insideAtNextColour >= 0 && keys.empty())
+            keys.push_back("3");
     };
     t.host.StopAt = 30;
     try {

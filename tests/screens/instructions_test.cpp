@@ -104,13 +104,14 @@ TEST(KeyTest, TheWrongAnswerLineIsShownAndBlankedAgain) {
     onTextPage(t);
     t.press({"?"});
     std::string shown;
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                         double) {
         if (shown.empty() && textOnRow(screen, 20).starts_with("Wrong.")) {
             shown = trimmedRow(screen, 20);
             // Something on row 21 that the blanking must partly cover.
             setTextPosition(t.screen(), 21, 1);
             printText(t.screen(), std::string(20, 'x'), false);
-            host.Pending->push_back("\r");
+            keys.push_back("\r");
         }
     };
     runUntilStopped(t, 1, runKeyTest);
@@ -154,11 +155,12 @@ TEST(Instructions, ACustomKeyboardGetsTheShortPageThatAnyKeyEnds) {
     TestGame t;
     t.game.CustomKeyboard = 1;
     Screen page;
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double now) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                         double now) {
         if (now > 0.2 && page.Mode != ScreenMode::TextPageMode) {
             page = pictureOf(screen);
-            host.Pending->push_back("z");
-            host.Pending->push_back("y");
+            keys.push_back("z");
+            keys.push_back("y");
         }
     };
     t.host.StopAt = 5;

@@ -34,12 +34,12 @@ struct Examinee {
     int attempt = 0;
     bool messageUp = false;
 
-    void type(HeadlessHost& host, const std::string& key) {
+    void type(std::deque<std::string>& keys, const std::string& key) {
         lastKey = key;
-        host.Pending->push_back(key);
+        keys.push_back(key);
     }
 
-    void look(HeadlessHost& host, const Screen& screen) {
+    void look(std::deque<std::string>& keys, const Screen& screen) {
         if (screen.Mode != ScreenMode::TextPageMode || trimmedRow(screen, 1) != "  red  purple")
             return;
         const std::string prompt = trimmedRow(screen, 10);
@@ -48,15 +48,15 @@ struct Examinee {
                 messageUp = true;
                 WrongFor.push_back(current);
                 for (const std::string& key : TypedWhileWrong)
-                    host.Pending->push_back(key);
-                host.Pending->push_back("\r");
+                    keys.push_back(key);
+                keys.push_back("\r");
             }
             return;
         }
         if (messageUp) {
             messageUp = false;
             PromptChangedUnderMessage |= prompt != current;
-            type(host, Answer(current, ++attempt));
+            type(keys, Answer(current, ++attempt));
             return;
         }
         if (prompt.empty() || prompt == current)
@@ -66,7 +66,7 @@ struct Examinee {
         current = prompt;
         attempt = 0;
         Asked.push_back(prompt);
-        type(host, Answer(prompt, 0));
+        type(keys, Answer(prompt, 0));
     }
 
     // Runs the test from the text page, where the instructions leave it; false when it did not
@@ -74,9 +74,8 @@ struct Examinee {
     bool take(TestGame& t) {
         setScreenMode(t.screen(), ScreenMode::TextPageMode);
         t.host.StopAt = 120;
-        t.host.OnFrame = [this](HeadlessHost& host, const Screen& screen, double) {
-            look(host, screen);
-        };
+        t.host.OnFrame = [this](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                                double) { look(keys, screen); };
         try {
             runKeyTest(t.game);
         } catch (const QuitRequested&) {

@@ -70,13 +70,13 @@ TEST_F(SpeedScreenTest, TheGaugeIsRedrawnOnlyWhenTheSpeedChanges) {
     for (int i = 0; i < 35; ++i)
         t.press({"m"});
     bool marked = false;
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen&, double) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen&, std::deque<std::string>& keys, double) {
         if (marked || t.game.Delay != 200)
             return;
         // A stray pixel on the bar, then presses that cannot make the game any faster.
         t.screen().Pixels[static_cast<std::size_t>(66 * 320 + 3)] = 99;
         for (const char* key : {"m", "m", "M"})
-            host.Pending->push_back(key);
+            keys.push_back(key);
         marked = true;
     };
     runBriefly();

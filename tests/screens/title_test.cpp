@@ -53,7 +53,8 @@ TEST(Title, EnterCutsTheSweepShortAndASecondEnterEndsTheStars) {
     t.game.Bindings.quitKey = "Q";
     t.press({"\r"});
     std::optional<Screen> early, late; // the title during its still passes
-    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, double now) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>&,
+                         double now) {
         if (now >= 1 && !early)
             early = pictureOf(screen);
         if (now >= 4.5 && !late)
@@ -67,7 +68,7 @@ TEST(Title, EnterCutsTheSweepShortAndASecondEnterEndsTheStars) {
     EXPECT_EQ(t.game.Bindings.quitKey, "q");
     EXPECT_EQ(t.screen().Mode, ScreenMode::GraphicsMode);
     EXPECT_EQ(litPixels(t.screen(), 0, 0, 319, 199), 0); // the menu ends on a clear screen
-    EXPECT_LT(t.game.GameSeconds, 7);                    // the second Enter ended the stars
+    EXPECT_LT(t.game.Time.Seconds, 7);                   // the second Enter ended the stars
 
     ASSERT_TRUE(early && late);
     EXPECT_EQ(early->Pixels, late->Pixels) << "the title stands still until the stars";
@@ -92,7 +93,8 @@ TEST(Title, EnterCutsTheSweepShortAndASecondEnterEndsTheStars) {
 TEST(Title, TheWholeSweepThenStillnessThenMirroredStars) {
     TestGame t;
     std::optional<Screen> afterSweep, stars;
-    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, double now) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>&,
+                         double now) {
         if (now >= 8 && !afterSweep)
             afterSweep = pictureOf(screen);
         if (now < 17.5 && screen.Mode == ScreenMode::GraphicsMode)
@@ -118,7 +120,8 @@ TEST(Title, TheWholeSweepThenStillnessThenMirroredStars) {
 TEST(MainMenu, ShowsTheChoicesInTheirFramesAndEndsOnThree) {
     TestGame t;
     Screen menu;
-    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, double now) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>&,
+                         double now) {
         if (now < 0.5)
             menu = pictureOf(screen);
     };
@@ -150,7 +153,7 @@ TEST(MainMenu, CycleHueNeverTakesTheFrameColour) {
         TestGame t;
         t.game.CycleHue = start;
         std::vector<int> hues;
-        t.host.OnFrame = [&](HeadlessHost&, const Screen&, double) {
+        t.host.OnFrame = [&](HeadlessHost&, const Screen&, std::deque<std::string>&, double) {
             if (hues.empty() || hues.back() != t.game.CycleHue)
                 hues.push_back(t.game.CycleHue);
         };
@@ -169,10 +172,11 @@ TEST(MainMenu, AnyOtherKeyRedrawsTheMenuFromAnEmptyScreen) {
     std::optional<int> before; // grey squares when the key is typed
     int fewest = 1000;         // the fewest seen in the moments after it
     double pressedAt = 0;
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double now) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                         double now) {
         if (!before && now >= 3) {
             before = greySquares(screen);
-            host.Pending->push_back("x");
+            keys.push_back("x");
             pressedAt = now;
         } else if (before && now <= pressedAt + 0.3) {
             fewest = std::min(fewest, greySquares(screen));
@@ -190,7 +194,7 @@ TEST(MainMenu, TheInstructionsAndTheCustomInputAreaComeBackToTheMenu) {
     TestGame t;
     t.game.CustomKeyboard = 1; // the short page, which any key ends
     std::vector<std::string> pages;
-    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, double) {
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>&, double) {
         std::string page = "other";
         if (screen.Mode == ScreenMode::TextPageMode)
             page = "instructions";

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "display/sdl/sdl_host.hpp"
+#include "flow/start_up.hpp"
 #include "persist/high_scores.hpp"
 #include "persist/key_bindings.hpp"
 #include "play/game.hpp"
 #include "play/pieces.hpp"
-#include "play/start_up.hpp"
 #include "screens/screen_checks.hpp"
 #include "sdl/virtual_pad.hpp"
 
@@ -32,12 +32,13 @@ struct WatchedWindow : Host {
     double GameSeconds = 0;                         // game time of the last frame
 
     WatchedWindow() { Window.KeepsPace = false; }
-    void frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) override {
+    bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override {
         GameSeconds = gameSeconds;
         BeforeFrame(screen);
         const std::size_t had = keys.size();
-        Window.frame(screen, keys, gameSeconds);
+        const bool shown = Window.frame(screen, keys, gameSeconds);
         Taken.insert(Taken.end(), keys.begin() + std::ptrdiff_t(had), keys.end());
+        return shown;
     }
     double secondsSinceMidnight(double gameSeconds) override { return 10 * 3600 + gameSeconds; }
 };

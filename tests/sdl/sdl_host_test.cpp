@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -25,18 +26,39 @@ void pushTyped(const char* text) {
     SDL_PushEvent(&event);
 }
 
+// Whether any pixel of the window's surface is lit.
+bool windowShowsAnything(const SdlHost& host) {
+    SDL_Surface* surface = SDL_GetWindowSurface(host.View.Window);
+    if (surface == nullptr)
+        return false;
+    const auto* bytes = static_cast<const Uint8*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 value = 0;
+            std::memcpy(&value, bytes + y * surface->pitch + x * surface->format->BytesPerPixel,
+                        surface->format->BytesPerPixel);
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(value, surface->format, &r, &g, &b);
+            if (r != 0 || g != 0 || b != 0)
+                return true;
+        }
+    return false;
+}
+
 // A frame far ahead of real time, whose sleep a stop signal ends at once: what the frame did
 // before it slept is what it did at all.
 TEST_F(SdlHostTest, FrameTakesKeysAndShowsTheScreenBeforeItSleeps) {
     SdlHost host;
     Screen screen;
     std::deque<std::string> keys;
-    host.frame(screen, keys, 0.0); // ties game time to real time
+    EXPECT_TRUE(host.frame(screen, keys, 0.0)); // ties game time to real time
+    screen.Changed = false;
+    ASSERT_FALSE(windowShowsAnything(host));
     pushTyped("m");
     drawLine(screen, 0, 0, 10, 0, 15);
     std::raise(SIGTERM);
     EXPECT_THROW(host.frame(screen, keys, 10.0), QuitRequested);
-    EXPECT_FALSE(screen.Changed) << "the changed screen was not shown before the sleep";
+    EXPECT_TRUE(windowShowsAnything(host)) << "the changed screen was not shown before the sleep";
     EXPECT_EQ(keys, std::deque<std::string>{"m"});
     signalfd_siginfo taken{};
     EXPECT_EQ(read(host.Signals.Descriptor, &taken, sizeof taken), ssize_t(sizeof taken));

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "flow/start_up.hpp"
 #include "persist/high_scores.hpp"
 #include "persist/key_bindings.hpp"
-#include "play/start_up.hpp"
 #include "screens/key_test_examinee.hpp"
 #include "screens/screen_checks.hpp"
 
@@ -43,17 +43,17 @@ struct ScriptedPlayer {
     Examinee KeyTest; // takes over while the key test runs
     bool InKeyTest = false;
 
-    void look(HeadlessHost& host, const Screen& screen) {
+    void look(std::deque<std::string>& keys, const Screen& screen) {
         if (InKeyTest) {
             if (graphics(screen))
                 InKeyTest = false;
             else
-                KeyTest.look(host, screen);
+                KeyTest.look(keys, screen);
         }
         if (InKeyTest || Next >= Steps.size() || !Steps[Next].Shows(screen))
             return;
         for (const std::string& key : Steps[Next].Keys)
-            host.Pending->push_back(key);
+            keys.push_back(key);
         Steps[Next].Then();
         ++Next;
     }
@@ -132,9 +132,8 @@ TEST(WholeRun, TitleMenuKeyTestKeysTwoGamesAndTheFiles) {
          [&] { secondScore = t.game.Score; }},
         {"the second play-again prompt", playAgain, {"n"}, [&] { table(secondTable); }},
     };
-    t.host.OnFrame = [&](HeadlessHost& host, const Screen& screen, double) {
-        player.look(host, screen);
-    };
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                         double) { player.look(keys, screen); };
     t.host.StopAt = 1800;
     try {
         runProgram(t.game);

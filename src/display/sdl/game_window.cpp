@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <string_view>
 
@@ -59,8 +60,8 @@ void drawInPlace(GameWindow& window, const Screen& screen, SDL_Surface* surface,
                  const SDL_Rect& target) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return;
-    auto* corner =
-        static_cast<std::uint8_t*>(surface->pixels) + target.y * surface->pitch + target.x * 4;
+    auto* corner = static_cast<std::uint8_t*>(surface->pixels) +
+                   std::ptrdiff_t{target.y} * surface->pitch + std::ptrdiff_t{target.x} * 4;
     scaleScreen(window.Scaler, screen.Width, screen.Height, screen.Pixels.data(),
                 coloursIn(surface->format), target.w, target.h,
                 reinterpret_cast<std::uint32_t*>(corner), surface->pitch / 4);

@@ -97,14 +97,14 @@ void takeEvents(SdlHost& host, const Screen& screen, std::deque<std::string>& ke
 } // namespace
 
 // Shown before the sleep: after it, the picture would come one long drawing late.
-void SdlHost::frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
+bool SdlHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
     takeEvents(*this, screen, keys, gameSeconds);
-    if (screen.Changed || View.NeedsShowing) {
+    const bool show = screen.Changed || View.NeedsShowing;
+    if (show)
         showScreen(View, screen);
-        screen.Changed = false;
-    }
     if (KeepsPace)
         keepPace(*this, gameSeconds);
+    return show;
 }
 
 double SdlHost::secondsSinceMidnight(double) {

@@ -18,6 +18,6 @@ struct SdlHost : Host {
     unsigned LastModifiers = 0; // modifiers of the last key press, for the text it typed
     bool KeepsPace = true;      // sleeps to keep game time in step with real time; tests may not
 
-    void frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
+    bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
 };

@@ -1,14 +1,14 @@
-#include "play/start_up.hpp"
+#include "flow/start_up.hpp"
 
+#include "flow/new_game.hpp"
+#include "flow/play_loop.hpp"
 #include "play/game.hpp"
-#include "play/main_loop.hpp"
-#include "screens/difficulty.hpp"
 #include "screens/title.hpp"
 
 void runProgram(Game& game) {
     startUp(game);
     do {
-        runDifficultyScreen(game);
+        runNewGame(game);
         runMainLoop(game);
     } while (game.GameState == NewGameWanted);
 }

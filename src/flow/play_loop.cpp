@@ -1,4 +1,4 @@
-#include "play/main_loop.hpp"
+#include "flow/play_loop.hpp"
 
 #include <array>
 #include <cmath>
@@ -14,9 +14,14 @@ namespace {
 
 constexpr std::string_view AutoKeyRed = "K";
 constexpr std::string_view AutoKeyPurple = "J";
-constexpr float MaxLevel = 10;
 constexpr float MinDelay = 200;
 constexpr int StatusRow = 22;
+
+// A next piece blocked at its entry ends the game.
+void endIfBlocked(Game& game, bool blocked) {
+    if (blocked)
+        runGameOver(game);
+}
 
 using Binding = std::string KeyBindings::*;
 using Action = void (*)(Game&, const std::string& key);
@@ -36,17 +41,17 @@ constexpr DispatchEntry Dispatch[] = {
     {{&KeyBindings::purpleDownKey, nullptr}, "",
      [](Game& g, const std::string&) { movePiece(g, Purple, +8); }},
     {{&KeyBindings::purpleWalkKey, &KeyBindings::purpleWalkAltKey}, AutoKeyPurple,
-     [](Game& g, const std::string&) { walkPiece(g, Purple); }},
+     [](Game& g, const std::string&) { endIfBlocked(g, walkPiece(g, Purple)); }},
     {{&KeyBindings::redUpKey, nullptr}, "",
      [](Game& g, const std::string&) { movePiece(g, Red, -8); }},
     {{&KeyBindings::purpleUpKey, nullptr}, "",
      [](Game& g, const std::string&) { movePiece(g, Purple, -8); }},
     {{&KeyBindings::redWalkKey, &KeyBindings::redWalkAltKey}, AutoKeyRed,
-     [](Game& g, const std::string&) { walkPiece(g, Red); }},
+     [](Game& g, const std::string&) { endIfBlocked(g, walkPiece(g, Red)); }},
     {{&KeyBindings::redDropKey, nullptr}, "",
-     [](Game& g, const std::string&) { slidePiece(g, Red); }},
+     [](Game& g, const std::string&) { endIfBlocked(g, slidePiece(g, Red)); }},
     {{&KeyBindings::purpleDropKey, nullptr}, "",
-     [](Game& g, const std::string&) { slidePiece(g, Purple); }},
+     [](Game& g, const std::string&) { endIfBlocked(g, slidePiece(g, Purple)); }},
     {{&KeyBindings::purpleRotateKey, nullptr}, "",
      [](Game& g, const std::string&) { rotatePiece(g, Purple); }},
     {{&KeyBindings::redRotateKey, nullptr}, "",
@@ -127,7 +132,7 @@ void showStatusLine(Game& game) {
     printText(screen, "dif=", false);
     printNumber(screen, game.Level, false);
 
-    fillBox(screen, 0, 176, 320, 177, 7);
+    fillBox(screen, 0, 176, 320, 177, FrameColor);
 }
 
 void dispatchKey(Game& game, const std::string& key) {

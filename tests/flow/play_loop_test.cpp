@@ -1,10 +1,10 @@
 #include <cmath>
 
 #include "display/keys.hpp"
-#include "play/main_loop.hpp"
+#include "flow/play_loop.hpp"
 #include "play/pieces.hpp"
+#include "play/play_fixture.hpp"
 #include "play/playfield.hpp"
-#include "play_fixture.hpp"
 
 namespace {
 
@@ -36,6 +36,9 @@ struct OpenField : PlayGame {
 };
 
 struct MainLoop : ::testing::Test, OpenField {};
+
+// A next piece that finds its entry blocked, on an empty field.
+using BlockedEntry = PlayTest;
 
 } // namespace
 
@@ -166,6 +169,38 @@ TEST_F(MainLoop, TheQuitKeyRunsTheGameOverPrompt) {
     dispatchKey(g, "q");
     EXPECT_EQ(g.GameState, NewGameWanted);
     EXPECT_EQ(readBytes(t.dir / "score.txt"), "99992Cy\r\n\x1a");
+}
+
+TEST_F(BlockedEntry, ANewPieceThatDoesNotFitEndsTheGame) {
+    for (const bool crossing : {false, true}) {
+        TestGame fresh;
+        Game& game = fresh.game;
+        Screen& screen = game.TheScreen;
+        game.GameState = Playing;
+        game.Score = 50;
+        fillCell(screen, 36, 10); // under the purple entry
+        if (!crossing)
+            fillCell(screen, 19, 12);
+        setShape(game, Purple, 1, Corner);
+        placePiece(game, Purple, crossing ? 8 : 160, 88);
+        fresh.pressText("Al\rn");
+        dispatchKey(game, game.Bindings.purpleWalkKey);
+        EXPECT_EQ(game.GameState, QuitWanted);
+        const std::string expected = crossing ? "99989Al" : "99949Al";
+        EXPECT_EQ(readBytes(fresh.dir / "score.txt"), expected + "\r\n\x1a");
+        EXPECT_EQ(game.Pieces[Purple].x, 288);
+    }
+}
+
+TEST_F(BlockedEntry, SlideStopsWhenTheGameEnds) {
+    fillCell(s, 1, 10); // under the red entry
+    g.Score = 3;
+    setShape(g, Red, 1, Corner);
+    placePiece(g, Red, 16, 80);
+    t.pressText("Bo\rn");
+    dispatchKey(g, g.Bindings.redDropKey);
+    EXPECT_EQ(g.GameState, QuitWanted);
+    EXPECT_EQ(readBytes(t.dir / "score.txt"), "99999Bo\r\n\x1a");
 }
 
 TEST_F(MainLoop, TheBossKeyHidesTheGameAndBringsItBack) {

@@ -1,0 +1,5 @@
+#pragma once
+struct Game;
+
+// A new game: the difficulty page, then the speed page, whose Enter sets up the playfield.
+void runNewGame(Game& game);
