@@ -83,20 +83,11 @@ constexpr PageMark PageMarks[] = {
 
 // True when the text stands at the place, glyph for glyph (any colour on black).
 bool showsText(const Screen& screen, int row, int column, std::string_view text) {
-    const int height = cellHeight(screen), repeat = height / 8;
     if (row > textRows(screen) || column - 1 + int(text.size()) > textColumns(screen))
         return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const Glyph& glyph = glyphFor(text[i]);
-        const int left = (column - 1 + int(i)) * 8, top = (row - 1) * height;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < 8; ++x) {
-                const bool lit = (glyph[static_cast<std::size_t>(y / repeat)] >> (7 - x)) & 1;
-                const auto at = static_cast<std::size_t>((top + y) * screen.Width + left + x);
-                if (lit != (screen.Pixels[at] != 0))
-                    return false;
-            }
-    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!showsGlyph(screen, row, column + int(i), text[i]))
+            return false;
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "display/headless_host.hpp"
 #include "play/game.hpp"
+#include "support/screen_reading.hpp"
 
 // A fresh game on the headless host, its files in a directory of its own that goes away after.
 struct TestGame {
