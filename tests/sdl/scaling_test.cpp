@@ -46,6 +46,8 @@ TEST(SharpScaling, WholeMultiplesCopyAndOtherSizesBlendOnlyAtPixelEdges) {
         {2, 3, {0, 0, 1}, {0, 1, 1}, {0, 128, 0}},        // the middle one is blended
         {3, 2, {0, 1}, {1, 2}, {64, 192}}, // smaller: the multiple is 1, every pixel blended
         {1, 3, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        // 8/3: enlarged three times, the multiple just above, then brought down: narrow edges.
+        {3, 8, {0, 0, 0, 1, 1, 1, 2, 2}, {0, 0, 1, 1, 1, 2, 2, 2}, {0, 0, 80, 0, 0, 176, 0, 0}},
     };
     for (const Case& c : cases) {
         const AxisSamples samples = sampleAxis(c.source, c.target);
