@@ -40,7 +40,7 @@ int main() {
 
     // Every pixel is of the region, so each fill paints all 64000 (64 ms of game time).
     const double fill =
-        medianMilliseconds([&](int run) { floodFill(screen, 160, 100, 1 + run % 200, 255); });
+        medianMilliseconds([&](int run) { floodFill(console, 160, 100, 1 + run % 200, 255); });
     report("headless: floodFill of the whole 320x200 screen", fill, 1.0);
 
     // 9000 polls with no key waiting: one second of game time.

@@ -14,6 +14,9 @@ file(GLOB TAMBOREL_GAME_SOURCES CONFIGURE_DEPENDS
     ${TAMBOREL_SOURCE_DIR}/play/*.cpp ${TAMBOREL_SOURCE_DIR}/screens/*.cpp
     ${TAMBOREL_SOURCE_DIR}/persist/*.cpp ${TAMBOREL_SOURCE_DIR}/flow/*.cpp)
 file(GLOB TAMBOREL_SDL_SOURCES CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/display/sdl/*.cpp)
+# The helpers the tests and the fuzz targets share.
+file(GLOB TAMBOREL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS
+    ${TAMBOREL_SOURCE_DIR}/../tests/support/*.cpp)
 
 # An include root holding nothing but the display folder.
 set(TAMBOREL_PLATFORM_INCLUDE ${CMAKE_BINARY_DIR}/platform_include)

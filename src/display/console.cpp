@@ -5,11 +5,7 @@
 #include "display/keys.hpp"
 #include "display/pacing.hpp"
 
-Console::Console(Host& host) : TheHost(host) {
-    TheScreen.OnWork = [this](long written, long read) {
-        spendGameTime(*this, drawingSeconds(written, read));
-    };
-}
+Console::Console(Host& host) : TheHost(host) {}
 
 void spendGameTime(Console& console, double seconds) {
     // However long the work was, one frame: the host sleeps off the difference.
@@ -45,7 +41,7 @@ std::string editLine(Console& console) {
     auto showCursor = [&](bool shown) {
         // Drawn where the next character goes, which after a full row is the next row.
         const int row = screen.TextRow, column = screen.TextColumn;
-        printText(screen, shown ? "_" : " ", false);
+        printText(console, shown ? "_" : " ", false);
         screen.TextRow = row;
         screen.TextColumn = column;
         cursorShown = shown;
@@ -78,7 +74,7 @@ std::string editLine(Console& console) {
         } else if (isPrintable(key) && line.size() < LongestLine) {
             showCursor(false);
             line += key;
-            printText(screen, key, false);
+            printText(console, key, false);
             showCursor(true);
             nextBlink = console.Time.Seconds + CursorBlinkSeconds;
         }
@@ -88,16 +84,15 @@ std::string editLine(Console& console) {
 } // namespace
 
 std::string readLineWithPrompt(Console& console, std::string_view prompt) {
-    Screen& screen = console.TheScreen;
     for (;;) {
-        printText(screen, std::string(prompt) + "? ", false);
+        printText(console, std::string(prompt) + "? ", false);
         const std::string line = editLine(console);
-        printText(screen, "", true);
+        printText(console, "", true);
         std::string_view rest;
         std::string item = firstItem(line, &rest);
         if (rest.find(',') == std::string_view::npos)
             return item;
-        printText(screen, "Redo from start", true);
+        printText(console, "Redo from start", true);
     }
 }
 

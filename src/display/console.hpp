@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "display/drawing.hpp"
 #include "display/host.hpp"
 #include "display/pacing.hpp"
 #include "display/screen.hpp"
@@ -16,6 +17,7 @@ struct Console {
 
     Host& TheHost;                // the machine underneath
     Screen TheScreen;             // the one screen, also the board
+    FillScratch Fill;             // kept between the flood fills of the screen
     std::deque<std::string> Keys; // keys typed and not yet polled, oldest first
     Pacing Time;                  // game time, advanced by polls and drawing, and the frames
     std::mt19937 Generator;       // the random generator

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 
 // How game time advances: by the work the game does. The host keeps it in step with real time.
 namespace pacing {
@@ -17,6 +18,16 @@ struct Pacing {
 
 // Moves game time on; true when a frame is due. Then the next one is one frame period after the
 // period that holds the new time: one frame however long the work was.
-[[nodiscard]] bool spend(Pacing& time, double seconds);
+// Inline: every poll and every drawing passes here.
+[[nodiscard]] inline bool spend(Pacing& time, double seconds) {
+    time.Seconds += seconds;
+    if (time.Seconds < time.NextFrameAt)
+        return false;
+    time.NextFrameAt = (std::floor(time.Seconds / pacing::FrameSeconds) + 1) * pacing::FrameSeconds;
+    return true;
+}
+
 // The game time of a drawing that wrote and read that many pixels.
-double drawingSeconds(long written, long read);
+inline double drawingSeconds(long written, long read) {
+    return double(written) * pacing::PixelWriteSeconds + double(read) * pacing::PixelReadSeconds;
+}

@@ -5,12 +5,12 @@
 
 void printAt(Console& console, int row, int column, std::string_view text, bool lineBreak) {
     setTextPosition(console.TheScreen, row, column);
-    printText(console.TheScreen, text, lineBreak);
+    printText(console, text, lineBreak);
 }
 
 void printLines(Console& console, std::span<const char* const> lines) {
     for (const char* line : lines)
-        printText(console.TheScreen, line, true);
+        printText(console, line, true);
 }
 
 std::string waitForAnyKey(Console& console) {

@@ -18,11 +18,11 @@ std::uint8_t colorFor(const Screen& screen, int color) {
     return static_cast<std::uint8_t>(((color % colors) + colors) % colors);
 }
 
-void charge(Screen& screen, long written, long read) {
+// Marks the screen changed when pixels were written; gives their number.
+long wrote(Screen& screen, long written) {
     if (written > 0)
         screen.Changed = true;
-    if (screen.OnWork)
-        screen.OnWork(written, read);
+    return written;
 }
 
 // Sets one pixel if it lies on the screen; gives 1 when it was written.
@@ -159,7 +159,7 @@ void setTextPosition(Screen& screen, int row, int column) {
     screen.TextColumn = std::clamp(column, 1, textColumns(screen));
 }
 
-void printText(Screen& screen, std::string_view text, bool lineBreak) {
+long printText(Screen& screen, std::string_view text, bool lineBreak) {
     const int columns = textColumns(screen);
     long written = 0;
     if (screen.TextColumn != 1 && screen.TextColumn + long(text.size()) - 1 > columns)
@@ -172,7 +172,7 @@ void printText(Screen& screen, std::string_view text, bool lineBreak) {
     }
     if (lineBreak)
         newLine(screen);
-    charge(screen, written, 0);
+    return wrote(screen, written);
 }
 
 std::string formatNumber(double value) {
@@ -183,23 +183,23 @@ std::string formatNumber(double value) {
     return (whole < 0 ? "-" : " ") + std::to_string(std::llabs(whole));
 }
 
-void printNumber(Screen& screen, double value, bool lineBreak) {
-    printText(screen, formatNumber(value) + " ", lineBreak);
+long printNumber(Screen& screen, double value, bool lineBreak) {
+    return printText(screen, formatNumber(value) + " ", lineBreak);
 }
 
-void drawLine(Screen& screen, double x1, double y1, double x2, double y2, int color) {
+long drawLine(Screen& screen, double x1, double y1, double x2, double y2, int color) {
     const long written = drawSegment(screen, coordinate(x1), coordinate(y1), coordinate(x2),
                                      coordinate(y2), colorFor(screen, color));
-    charge(screen, written, 0);
+    return wrote(screen, written);
 }
 
-void drawLineTo(Screen& screen, double x2, double y2, int color) {
+long drawLineTo(Screen& screen, double x2, double y2, int color) {
     const long written = drawSegment(screen, screen.LastX, screen.LastY, coordinate(x2),
                                      coordinate(y2), colorFor(screen, color));
-    charge(screen, written, 0);
+    return wrote(screen, written);
 }
 
-void drawBox(Screen& screen, double x1, double y1, double x2, double y2, int color) {
+long drawBox(Screen& screen, double x1, double y1, double x2, double y2, int color) {
     const Rect r = rectOf(x1, y1, x2, y2);
     const std::uint8_t ink = colorFor(screen, color);
     long written = 0;
@@ -219,34 +219,34 @@ void drawBox(Screen& screen, double x1, double y1, double x2, double y2, int col
     }
     screen.LastX = static_cast<int>(coordinate(x2));
     screen.LastY = static_cast<int>(coordinate(y2));
-    charge(screen, written, 0);
+    return wrote(screen, written);
 }
 
-void fillBox(Screen& screen, double x1, double y1, double x2, double y2, int color) {
+long fillBox(Screen& screen, double x1, double y1, double x2, double y2, int color) {
     const long written = fillRect(screen, rectOf(x1, y1, x2, y2), colorFor(screen, color));
     screen.LastX = static_cast<int>(coordinate(x2));
     screen.LastY = static_cast<int>(coordinate(y2));
-    charge(screen, written, 0);
+    return wrote(screen, written);
 }
 
-void floodFill(Screen& screen, double x, double y, int color, int border) {
+long floodFill(Screen& screen, FillScratch& scratch, double x, double y, int color, int border) {
     const long seedX = coordinate(x), seedY = coordinate(y);
     if (!onScreen(screen, seedX, seedY))
-        return;
+        return 0;
     const std::uint8_t ink = colorFor(screen, color);
     const std::uint8_t wall = colorFor(screen, border);
     const long width = screen.Width, height = screen.Height;
     auto& pixels = screen.Pixels;
     if (pixels[static_cast<std::size_t>(seedY * width + seedX)] == wall)
-        return;
+        return 0;
     // Spans are filled left to right; the marks keep the fill from passing a region twice when
     // the region already holds pixels of the fill colour. A new stamp per fill spares clearing.
-    auto& marks = screen.FillMarks;
-    if (marks.size() != pixels.size() || ++screen.FillStamp == 0) {
+    auto& marks = scratch.Marks;
+    if (marks.size() != pixels.size() || ++scratch.Stamp == 0) {
         marks.assign(pixels.size(), 0);
-        screen.FillStamp = 1;
+        scratch.Stamp = 1;
     }
-    const std::uint32_t stamp = screen.FillStamp;
+    const std::uint32_t stamp = scratch.Stamp;
     std::vector<std::pair<long, long>> pending{{seedX, seedY}};
     long written = 0;
     auto open = [&](long px, long py) {
@@ -283,18 +283,22 @@ void floodFill(Screen& screen, double x, double y, int color, int border) {
     }
     screen.LastX = static_cast<int>(seedX);
     screen.LastY = static_cast<int>(seedY);
-    charge(screen, written, 0);
+    return wrote(screen, written);
 }
 
-int pixelAt(Screen& screen, double x, double y) {
+long floodFill(Screen& screen, double x, double y, int color, int border) {
+    FillScratch scratch;
+    return floodFill(screen, scratch, x, y, color, border);
+}
+
+int pixelAt(const Screen& screen, double x, double y) {
     const long px = coordinate(x), py = coordinate(y);
-    charge(screen, 0, 1);
     if (!onScreen(screen, px, py))
         return -1;
     return screen.Pixels[static_cast<std::size_t>(py * screen.Width + px)];
 }
 
-Block saveBlock(Screen& screen, double x1, double y1, double x2, double y2) {
+Block saveBlock(const Screen& screen, double x1, double y1, double x2, double y2) {
     const Rect r = rectOf(x1, y1, x2, y2);
     Block block;
     block.Width = static_cast<int>(r.Right - r.Left + 1);
@@ -305,23 +309,23 @@ Block saveBlock(Screen& screen, double x1, double y1, double x2, double y2) {
             if (onScreen(screen, x, y))
                 block.Pixels[static_cast<std::size_t>((y - r.Top) * block.Width + (x - r.Left))] =
                     screen.Pixels[static_cast<std::size_t>(y * screen.Width + x)];
-    charge(screen, 0, long(block.Pixels.size()));
     return block;
 }
 
-void restoreBlock(Screen& screen, double x, double y, const Block& block) {
+long restoreBlock(Screen& screen, double x, double y, const Block& block) {
     const long left = coordinate(x), top = coordinate(y);
     long written = 0;
     for (long row = 0; row < block.Height; ++row)
         for (long col = 0; col < block.Width; ++col)
             written += plot(screen, left + col, top + row,
                             block.Pixels[static_cast<std::size_t>(row * block.Width + col)]);
-    charge(screen, written, 0);
+    return wrote(screen, written);
 }
 
-void drawBevel(Screen& screen, double x, double y) {
-    drawLine(screen, x + 1, y + 6, x + 1, y + 1, 0);
-    drawLine(screen, x + 1, y + 1, x + 6, y + 1, 0);
-    drawLine(screen, x + 6, y + 2, x + 6, y + 6, 15);
-    drawLine(screen, x + 6, y + 6, x + 2, y + 6, 15);
+long drawBevel(Screen& screen, double x, double y) {
+    long written = drawLine(screen, x + 1, y + 6, x + 1, y + 1, 0);
+    written += drawLine(screen, x + 1, y + 1, x + 6, y + 1, 0);
+    written += drawLine(screen, x + 6, y + 2, x + 6, y + 6, 15);
+    written += drawLine(screen, x + 6, y + 6, x + 2, y + 6, 15);
+    return written;
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +24,13 @@ struct Screen {
     int LastX = 0;      // last point drawn, the start of a line without one
     int LastY = 0;
     bool Changed = true; // something was drawn since the screen was last shown
-    // Told how many pixels each operation wrote and read, so that drawing costs game time.
-    std::function<void(long written, long read)> OnWork;
-    // Scratch of floodFill: pixels whose mark equals the stamp of the running fill were seen.
-    std::vector<std::uint32_t> FillMarks;
-    std::uint32_t FillStamp = 0;
+};
+
+// Scratch of floodFill, kept between fills: pixels whose mark equals the stamp of the running
+// fill were seen.
+struct FillScratch {
+    std::vector<std::uint32_t> Marks; // one per pixel
+    std::uint32_t Stamp = 0;          // the running fill's
 };
 
 // A rectangle of pixels copied off the screen.
@@ -47,20 +48,26 @@ void setScreenMode(Screen& screen, ScreenMode mode);
 void clearScreen(Screen& screen);
 void setTextColor(Screen& screen, int color);
 void setTextPosition(Screen& screen, int row, int column);
-void printText(Screen& screen, std::string_view text, bool lineBreak);
+// The drawing operations below give the number of pixels they wrote; the screen's reads are
+// told by what they give back. The game draws through the same names on its Console
+// (display/drawing.hpp), which charge that work to game time.
+long printText(Screen& screen, std::string_view text, bool lineBreak);
 // A number as printed: formatNumber and one blank behind it.
-void printNumber(Screen& screen, double value, bool lineBreak);
+long printNumber(Screen& screen, double value, bool lineBreak);
 std::string formatNumber(double value);
 
-void drawLine(Screen& screen, double x1, double y1, double x2, double y2, int color);
-void drawLineTo(Screen& screen, double x2, double y2, int color); // from the last point drawn
-void drawBox(Screen& screen, double x1, double y1, double x2, double y2, int color);
-void fillBox(Screen& screen, double x1, double y1, double x2, double y2, int color);
-void floodFill(Screen& screen, double x, double y, int color, int border);
-int pixelAt(Screen& screen, double x, double y); // -1 outside the screen
-Block saveBlock(Screen& screen, double x1, double y1, double x2, double y2);
-void restoreBlock(Screen& screen, double x, double y, const Block& block);
+long drawLine(Screen& screen, double x1, double y1, double x2, double y2, int color);
+long drawLineTo(Screen& screen, double x2, double y2, int color); // from the last point drawn
+long drawBox(Screen& screen, double x1, double y1, double x2, double y2, int color);
+long fillBox(Screen& screen, double x1, double y1, double x2, double y2, int color);
+long floodFill(Screen& screen, FillScratch& scratch, double x, double y, int color, int border);
+// The same with a scratch of its own, for a fill now and then.
+long floodFill(Screen& screen, double x, double y, int color, int border);
+int pixelAt(const Screen& screen, double x, double y); // -1 outside the screen; reads one pixel
+// Reads every pixel of the block.
+Block saveBlock(const Screen& screen, double x1, double y1, double x2, double y2);
+long restoreBlock(Screen& screen, double x, double y, const Block& block);
 
 // The shading of an 8x8 block with its top-left pixel at (x, y): dark left and top, white
-// right and bottom, inside its outer ring; the 4x4 centre keeps its colour.
-void drawBevel(Screen& screen, double x, double y);
+// right and bottom, inside its outer ring; the 4x4 centre keeps its colour. Four lines.
+long drawBevel(Screen& screen, double x, double y);

@@ -119,20 +119,20 @@ void playIteration(Game& game) {
 void showStatusLine(Game& game) {
     Screen& screen = game.TheScreen;
     setTextPosition(screen, StatusRow, 1);
-    printText(screen, "sp=", false);
-    printNumber(screen, game.DelayMax + 100 - std::floor(game.Delay), false);
+    printText(game, "sp=", false);
+    printNumber(game, game.DelayMax + 100 - std::floor(game.Delay), false);
 
     const auto scoreWidth = static_cast<float>(("sc=" + formatNumber(game.Score)).size());
     setTextPosition(screen, StatusRow, static_cast<int>(std::floor((40 - scoreWidth) / 2)));
-    printText(screen, "sc=", false);
-    printNumber(screen, game.Score, false);
-    printText(screen, "   ", true);
+    printText(game, "sc=", false);
+    printNumber(game, game.Score, false);
+    printText(game, "   ", true);
 
     setTextPosition(screen, StatusRow, game.Level == MaxLevel ? 33 : 34);
-    printText(screen, "dif=", false);
-    printNumber(screen, game.Level, false);
+    printText(game, "dif=", false);
+    printNumber(game, game.Level, false);
 
-    fillBox(screen, 0, 176, 320, 177, FrameColor);
+    fillBox(game, 0, 176, 320, 177, FrameColor);
 }
 
 void dispatchKey(Game& game, const std::string& key) {

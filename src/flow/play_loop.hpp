@@ -1,4 +1,5 @@
 #pragma once
+// The play loop: one key or automatic step an iteration, dispatched to the rules or to a page.
 #include <string>
 struct Game;
 

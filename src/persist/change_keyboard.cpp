@@ -76,7 +76,7 @@ void changeKeyboard(Game& game) {
     for (std::size_t i = 0; i < BindingOrder.size(); ++i) {
         std::string& binding = game.Bindings.*BindingOrder[i];
         binding = askFor(game, Prompts[i], footer);
-        printText(screen, std::string(Prompts[i].Echo) + binding, true);
+        printText(game, std::string(Prompts[i].Echo) + binding, true);
         printAt(game, 12, 1, AnswerFooter, false);
         waitForAnyKey(game);
         clearScreen(screen);
@@ -85,7 +85,7 @@ void changeKeyboard(Game& game) {
     }
     clearScreen(screen);
     for (std::size_t i = 0; i < BindingOrder.size(); ++i)
-        printText(screen, std::string(Prompts[i].Summary) + game.Bindings.*BindingOrder[i], true);
+        printText(game, std::string(Prompts[i].Summary) + game.Bindings.*BindingOrder[i], true);
     waitForAnyKey(game);
     game.CustomKeyboard = 1;
 }

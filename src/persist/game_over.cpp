@@ -7,15 +7,15 @@ void runGameOver(Game& game) {
     Screen& screen = game.TheScreen;
     runHighScores(game);
     const float top = 8.0f * static_cast<float>(game.ScoreRowsShown);
-    printText(screen, "", true);
-    printText(screen, "", true);
-    printText(screen, "           Play again?  <Y/n>", true);
-    drawBox(screen, 5, top + 28, 315, top + 60, FrameColor);
-    drawBox(screen, 80, top + 36, 240, top + 52, FrameColor);
+    printText(game, "", true);
+    printText(game, "", true);
+    printText(game, "           Play again?  <Y/n>", true);
+    drawBox(game, 5, top + 28, 315, top + 60, FrameColor);
+    drawBox(game, 80, top + 36, 240, top + 52, FrameColor);
     std::string key;
     do {
         key = pollKey(game);
-        floodFill(screen, 6, top + 29, game.CycleHue, FrameColor);
+        floodFill(game, 6, top + 29, game.CycleHue, FrameColor);
         // Unlike the menus' counter this one may reach 248: the ring has no mirrored fill, so
         // only the frames' own colour is skipped.
         game.CycleHue = (game.CycleHue + 1) & 255;

@@ -57,7 +57,7 @@ int showTopScores(Game& game, const std::vector<std::string>& lines) {
             break;
         if (!isShownScoreLine(line))
             continue;
-        printText(screen, tableRow(line), true);
+        printText(game, tableRow(line), true);
         ++shown;
     }
     return shown;
@@ -90,7 +90,7 @@ void runHighScores(Game& game) {
     const int shown = showTopScores(game, lines);
     if (!readable || !saved) {
         setTextPosition(screen, MessageRow, 1);
-        printText(screen, readable ? NotSaved : NotRead, false);
+        printText(game, readable ? NotSaved : NotRead, false);
     }
     setTextPosition(screen, FirstEntryRow + shown, 1);
     game.ScoreRowsShown = shown;

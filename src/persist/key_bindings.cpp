@@ -89,14 +89,13 @@ void setDefaultBindings(Game& game) {
 }
 
 std::string framedKeyWait(Game& game) {
-    Screen& screen = game.TheScreen;
-    drawBox(screen, 67, 15, 260, 79, FrameColor);
-    drawBox(screen, 70, 18, 257, 76, FrameColor);
+    drawBox(game, 67, 15, 260, 79, FrameColor);
+    drawBox(game, 70, 18, 257, 76, FrameColor);
     std::string key;
     do {
         key = pollKey(game);
-        floodFill(screen, 70, 10, game.CycleHue, FrameColor);
-        floodFill(screen, 70, 16, 255 - game.CycleHue, FrameColor);
+        floodFill(game, 70, 10, game.CycleHue, FrameColor);
+        floodFill(game, 70, 16, 255 - game.CycleHue, FrameColor);
         stepCycleHue(game);
     } while (key.empty());
     return key;

@@ -1,4 +1,5 @@
 #pragma once
+// The custom input area: the keys changed, saved to and loaded from the keyboard file.
 #include <string>
 
 #include "play/bindings.hpp"

@@ -1,4 +1,5 @@
 #pragma once
+// The keyboard file's bytes: fourteen lines read or written; no drawing, no keys.
 #include <optional>
 #include <string_view>
 

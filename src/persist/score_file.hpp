@@ -1,4 +1,5 @@
 #pragma once
+// The score file's lines: their codes, their order and which are shown; no drawing, no keys.
 #include <string>
 #include <string_view>
 #include <vector>

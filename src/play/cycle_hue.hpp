@@ -1,4 +1,5 @@
 #pragma once
+// The colour counter of the animated menu pages.
 struct Game;
 
 // Steps the colour counter of the animated menu pages: on by one, past 255 back to 0, and

@@ -1,4 +1,5 @@
 #pragma once
+// The game-wide state: the console underneath, the two pieces and every number of play.
 #include <array>
 #include <string>
 

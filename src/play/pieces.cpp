@@ -79,27 +79,25 @@ void testFit(Game& game, Player player) {
     piece.fits = 1;
     for (int i = 0; i <= piece.size; ++i)
         for (int j = 0; j <= piece.size; ++j) {
-            const int under = pixelAt(game.TheScreen, piece.x + 4 + CellSize * float(i),
-                                      piece.y + 4 + CellSize * float(j));
+            const int under =
+                pixelAt(game, piece.x + 4 + CellSize * float(i), piece.y + 4 + CellSize * float(j));
             if (under != 0 && piece.cells[i][j] == 2)
                 piece.fits = 0;
         }
 }
 
 void drawPiece(Game& game, Player player) {
-    Screen& screen = game.TheScreen;
     forEachFilled(game.Pieces[player], [&](float cx, float cy) {
-        drawBox(screen, cx, cy, cx + 7, cy + 7, frameColor(player));
+        drawBox(game, cx, cy, cx + 7, cy + 7, frameColor(player));
         const auto fill = static_cast<int>(roundToEven(randomUnit(game) * 254.0f + 1.0f));
-        floodFill(screen, cx + 1, cy + 1, fill, frameColor(player));
-        drawBevel(screen, cx, cy);
+        floodFill(game, cx + 1, cy + 1, fill, frameColor(player));
+        drawBevel(game, cx, cy);
     });
 }
 
 void erasePiece(Game& game, Player player) {
-    Screen& screen = game.TheScreen;
     forEachFilled(game.Pieces[player],
-                  [&](float cx, float cy) { fillBox(screen, cx, cy, cx + 7, cy + 7, 0); });
+                  [&](float cx, float cy) { fillBox(game, cx, cy, cx + 7, cy + 7, 0); });
 }
 
 void movePiece(Game& game, Player player, float step) {

@@ -1,4 +1,5 @@
 #pragma once
+// The rules of a piece: entering, fitting, moving, walking, landing and turning; never a page.
 #include "play/game.hpp"
 
 float entryX(Player player); // 8 for red, 288 for purple

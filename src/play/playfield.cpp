@@ -15,12 +15,11 @@ constexpr int ObstacleColor = 11;
 constexpr int BorderRows[] = {4, 20};
 
 void drawBorders(Game& game) {
-    Screen& screen = game.TheScreen;
     for (const int row : BorderRows)
-        fillBox(screen, 0, 8 * row, 320, 8 * row + 7, BorderColor);
+        fillBox(game, 0, 8 * row, 320, 8 * row + 7, BorderColor);
     for (int k = 0; k <= 39; ++k)
         for (const int row : BorderRows)
-            drawBevel(screen, 8 * k, 8 * row);
+            drawBevel(game, 8 * k, 8 * row);
 }
 
 } // namespace
@@ -37,7 +36,6 @@ void setUpPlayfield(Game& game) {
 }
 
 void placeObstacle(Game& game) {
-    Screen& screen = game.TheScreen;
     for (;;) {
         if (game.obstacleTries > MostOccupiedTries) {
             game.obstacleTries = 0;
@@ -46,9 +44,9 @@ void placeObstacle(Game& game) {
         // The row is drawn before the column.
         const float y = std::floor(randomUnit(game) * 15) * 8 + 40;
         const float x = std::floor(randomUnit(game) * 20) * 8 + 80;
-        if (pixelAt(screen, x + 4, y + 4) == 0) {
-            fillBox(screen, x, y, x + 7, y + 7, ObstacleColor);
-            drawBevel(screen, x, y);
+        if (pixelAt(game, x + 4, y + 4) == 0) {
+            fillBox(game, x, y, x + 7, y + 7, ObstacleColor);
+            drawBevel(game, x, y);
             game.obstacleTries = 0;
             return;
         }

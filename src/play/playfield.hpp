@@ -1,4 +1,5 @@
 #pragma once
+// A fresh playfield: borders, the obstacles of the level, and GameState set to playing.
 struct Game;
 
 void setUpPlayfield(Game& game);

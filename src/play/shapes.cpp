@@ -57,7 +57,7 @@ void showPreview(Game& game, Player player) {
     const PreviewArea& area = PreviewAreas[player];
     const float x = piece.x, y = piece.y;
     piece.x = area.pieceX;
-    fillBox(game.TheScreen, area.left, 0, area.right, 31, 0);
+    fillBox(game, area.left, 0, area.right, 31, 0);
     piece.y = PreviewY;
     buildShape(game, player, piece.nextShape);
     drawPiece(game, player);

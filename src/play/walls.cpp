@@ -14,7 +14,7 @@ constexpr int TopRow = 5;
 constexpr int BottomRow = 19;
 
 bool occupied(Game& game, int column, int row) {
-    return pixelAt(game.TheScreen, 8 * column + 4, 8 * row + 4) != 0;
+    return pixelAt(game, 8 * column + 4, 8 * row + 4) != 0;
 }
 
 // Row of the first empty cell from the top, or one past the bottom row when the column is full.
@@ -27,10 +27,9 @@ int firstEmptyRow(Game& game, int column) {
 
 // Moves cell (from, row) into cell (to, row), which is clear, and clears it.
 void moveCell(Game& game, int from, int to, int row) {
-    Screen& screen = game.TheScreen;
-    const Block block = saveBlock(screen, 8 * from, 8 * row, 8 * from + 7, 8 * row + 7);
-    restoreBlock(screen, 8 * to, 8 * row, block);
-    fillBox(screen, 8 * from, 8 * row, 8 * from + 7, 8 * row + 7, 0);
+    const Block block = saveBlock(game, 8 * from, 8 * row, 8 * from + 7, 8 * row + 7);
+    restoreBlock(game, 8 * to, 8 * row, block);
+    fillBox(game, 8 * from, 8 * row, 8 * from + 7, 8 * row + 7, 0);
 }
 
 } // namespace
@@ -58,7 +57,7 @@ void scanWalls(Game& game, Player player) {
 }
 
 void removeColumn(Game& game, int column, Player player) {
-    fillBox(game.TheScreen, 8 * column, 8 * TopRow, 8 * column + 7, 8 * BottomRow + 7, 0);
+    fillBox(game, 8 * column, 8 * TopRow, 8 * column + 7, 8 * BottomRow + 7, 0);
     if (player == Red) {
         for (int k = column - 1; k >= FirstColumn; --k)
             for (int row = TopRow; row <= BottomRow; ++row)

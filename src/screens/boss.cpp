@@ -29,7 +29,7 @@ constexpr int CursorColumn = 50;
 void recordCellColors(Game& game) {
     for (int i = 0; i < 40; ++i)
         for (int j = 0; j < 25; ++j)
-            game.SavedCellColors[i][j] = pixelAt(game.TheScreen, 8 * i + 4, 8 * j + 4);
+            game.SavedCellColors[i][j] = pixelAt(game, 8 * i + 4, 8 * j + 4);
 }
 
 // Polls until Enter, blinking the cursor at every change of the clock's second.
@@ -53,9 +53,9 @@ void rebuildCells(Game& game) {
     for (int i = 0; i < 40; ++i)
         for (int j = 0; j < 25; ++j) {
             const int c = game.SavedCellColors[i][j];
-            fillBox(game.TheScreen, 8 * i, 8 * j, 8 * i + 7, 8 * j + 7, c);
+            fillBox(game, 8 * i, 8 * j, 8 * i + 7, 8 * j + 7, c);
             if (c != 0)
-                drawBevel(game.TheScreen, 8 * i, 8 * j);
+                drawBevel(game, 8 * i, 8 * j);
         }
 }
 

@@ -41,7 +41,7 @@ constexpr LevelNote LevelNotes[] = {
 // clang-format on
 
 void drawShapes(Game& game) {
-    fillBox(game.TheScreen, 0, 16, 320, 95, 0);
+    fillBox(game, 0, 16, 320, 95, 0);
     Piece& piece = game.Pieces[Red];
     for (int k = 0; static_cast<float>(k) <= game.Level; ++k) {
         piece.x = ShapePlaces[k].X;

@@ -1,4 +1,5 @@
 #pragma once
+// The instructions and the key test; they end on the graphics screen.
 struct Game;
 
 void showInstructions(Game& game);

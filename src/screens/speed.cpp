@@ -33,16 +33,15 @@ void showGauge(Game& game) {
     const float speed = 100 - game.Delay + game.DelayMax;
     const auto width = static_cast<float>(formatNumber(speed).size());
     setTextPosition(game.TheScreen, NumberRow, static_cast<int>(roundToEven(width / 2 + 14)));
-    printNumber(game.TheScreen, speed, false);
-    printText(game.TheScreen, "  ", true);
+    printNumber(game, speed, false);
+    printText(game, "  ", true);
 }
 
 // The two demonstration blocks, three cells high: red at demoX, purple mirrored from the right.
 void fillBlocks(Game& game, int redColor, int purpleColor) {
-    Screen& screen = game.TheScreen;
     const float x = game.demoX;
-    fillBox(screen, x, RedBlockTop, x + 7, RedBlockTop + 23, redColor);
-    fillBox(screen, 320 - x, PurpleBlockTop, 327 - x, PurpleBlockTop + 23, purpleColor);
+    fillBox(game, x, RedBlockTop, x + 7, RedBlockTop + 23, redColor);
+    fillBox(game, 320 - x, PurpleBlockTop, 327 - x, PurpleBlockTop + 23, purpleColor);
 }
 
 void stepDemoBlocks(Game& game) {
@@ -53,8 +52,8 @@ void stepDemoBlocks(Game& game) {
         game.demoX = 0;
     fillBlocks(game, RedColor, PurpleColor);
     for (const float t : {0.0f, 8.0f, 16.0f}) {
-        drawBevel(game.TheScreen, game.demoX, RedBlockTop + t);
-        drawBevel(game.TheScreen, 320 - game.demoX, PurpleBlockTop + t);
+        drawBevel(game, game.demoX, RedBlockTop + t);
+        drawBevel(game, 320 - game.demoX, PurpleBlockTop + t);
     }
 }
 
@@ -66,7 +65,7 @@ void runSpeedScreen(Game& game) {
     clearScreen(game.TheScreen);
     printAt(game, LabelRow, 1, SpeedLabel, true);
     printAt(game, 11, 1, "n reduces speed      m increases speed", true);
-    printText(game.TheScreen, "     Press Enter to play the game", true);
+    printText(game, "     Press Enter to play the game", true);
     game.Delay = game.DelayMax;
     std::string key;
     // Enter takes effect in the pass after the one that read it.

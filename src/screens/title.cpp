@@ -40,7 +40,7 @@ constexpr const char* MenuLines[] = {
 void sweepColors(Game& game) {
     for (int x = 0; x <= 319; ++x)
         for (int y = 0; y <= 196; y += 4) {
-            drawLine(game.TheScreen, x, y, 320 - x, y + 8, 255 - x % 256);
+            drawLine(game, x, y, 320 - x, y + 8, 255 - x % 256);
             if (pollKey(game) == keys::Enter)
                 return;
         }
@@ -55,13 +55,12 @@ void printCredits(Game& game) {
 
 // Mirrored pairs of dark vertical and white horizontal lines.
 void drawStars(Game& game) {
-    Screen& screen = game.TheScreen;
     const float x = 320 * randomUnit(game);
     const float y = 200 * randomUnit(game);
-    drawLine(screen, x, 0, x, 199, 0);
-    drawLine(screen, 319 - x, 0, 319 - x, 199, 0);
-    drawLine(screen, 0, y, 319, y, 15);
-    drawLine(screen, 0, 199 - y, 319, 199 - y, 15);
+    drawLine(game, x, 0, x, 199, 0);
+    drawLine(game, 319 - x, 0, 319 - x, 199, 0);
+    drawLine(game, 0, y, 319, y, 15);
+    drawLine(game, 0, 199 - y, 319, 199 - y, 15);
 }
 
 void showStars(Game& game) {
@@ -78,13 +77,12 @@ void drawMenu(Game& game) {
     setTextColor(game.TheScreen, 7);
     clearScreen(game.TheScreen);
     printLines(game, MenuLines);
-    drawBox(game.TheScreen, 64, 16, 263, 79, FrameColor);
-    drawBox(game.TheScreen, 69, 20, 258, 75, FrameColor);
+    drawBox(game, 64, 16, 263, 79, FrameColor);
+    drawBox(game, 69, 20, 258, 75, FrameColor);
 }
 
 // A grey bevelled or a coloured square on a random cell away from the frames.
 void dropSquare(Game& game) {
-    Screen& screen = game.TheScreen;
     const int cx = static_cast<int>(std::floor(40 * randomUnit(game)));
     const int cy = static_cast<int>(std::floor(25 * randomUnit(game)));
     const int kind = static_cast<int>(std::floor(2 * randomUnit(game)));
@@ -92,11 +90,11 @@ void dropSquare(Game& game) {
         return;
     const int x0 = 8 * cx, y0 = 8 * cy;
     if (kind == 1) {
-        drawBox(screen, x0, y0, x0 + 7, y0 + 7, FrameColor);
-        drawBevel(screen, x0, y0);
+        drawBox(game, x0, y0, x0 + 7, y0 + 7, FrameColor);
+        drawBevel(game, x0, y0);
     } else {
-        drawBox(screen, x0, y0, x0 + 7, y0 + 7, game.CycleHue);
-        floodFill(screen, x0 + 4, y0 + 4, game.CycleHue, FrameColor);
+        drawBox(game, x0, y0, x0 + 7, y0 + 7, game.CycleHue);
+        floodFill(game, x0 + 4, y0 + 4, game.CycleHue, FrameColor);
     }
 }
 
@@ -105,8 +103,8 @@ std::string animateUntilKey(Game& game) {
     std::string key;
     while (key.empty()) {
         key = pollKey(game);
-        floodFill(game.TheScreen, 70, 10, game.CycleHue, FrameColor);
-        floodFill(game.TheScreen, 70, 17, 255 - game.CycleHue, FrameColor);
+        floodFill(game, 70, 10, game.CycleHue, FrameColor);
+        floodFill(game, 70, 17, 255 - game.CycleHue, FrameColor);
         stepCycleHue(game);
         dropSquare(game);
     }

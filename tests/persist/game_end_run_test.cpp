@@ -25,7 +25,7 @@ void startGame(TestGame& t, float score) {
 bool anyPixel(const Screen& screen, int left, int top, int right, int bottom, int color) {
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
-            if (screen.Pixels[std::size_t(y * screen.Width + x)] == color)
+            if (pixel(screen, x, y) == color)
                 return true;
     return false;
 }

@@ -6,10 +6,6 @@
 
 namespace {
 
-int pixel(const Screen& screen, int x, int y) {
-    return screen.Pixels[static_cast<std::size_t>(y * screen.Width + x)];
-}
-
 bool cleared(const Screen& screen) {
     for (const auto p : screen.Pixels)
         if (p != 0)

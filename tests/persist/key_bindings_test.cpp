@@ -150,7 +150,7 @@ TEST_F(KeyBindingsTest, FramedKeyWaitPaintsOutsideAndRingButNotInside) {
         EXPECT_EQ(framedKeyWait(t.game), "Q");
         EXPECT_EQ(t.game.CycleHue, after) << before;
         const Screen& s = t.screen();
-        auto at = [&](int x, int y) { return int(s.Pixels[std::size_t(y * 320 + x)]); };
+        auto at = [&](int x, int y) { return pixel(s, x, y); };
         EXPECT_EQ(at(0, 0), before);
         EXPECT_EQ(at(319, 199), before);
         EXPECT_EQ(at(68, 16), 255 - before);

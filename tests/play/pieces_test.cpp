@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "display/pacing.hpp"
 #include "display/rounding.hpp"
 #include "play/pieces.hpp"
 #include "play_fixture.hpp"
@@ -18,18 +21,14 @@ struct Draws {
 
 using Pieces = PlayTest;
 
-// Counts the pixels read back while an operation runs.
+// Counts the pixels read back while an operation runs that writes none and polls no key, from
+// the game time it costs.
 struct ReadCounter {
-    Screen& screen;
-    std::function<void(long, long)> saved = screen.OnWork;
-    long reads = 0;
-    explicit ReadCounter(Screen& s) : screen(s) {
-        screen.OnWork = [this](long written, long read) {
-            reads += read;
-            saved(written, read);
-        };
+    const Console& console;
+    const double start = console.Time.Seconds;
+    long reads() const {
+        return std::lround((console.Time.Seconds - start) / pacing::PixelReadSeconds);
     }
-    ~ReadCounter() { screen.OnWork = saved; }
 };
 
 void expectCellDrawn(const Screen& s, int x, int y, int frame, int centre) {
@@ -124,10 +123,10 @@ TEST_F(Pieces, TestFitExaminesEveryPlaceAndDrawsNothing) {
     setShape(g, Red, 3, {{0, 0}});
     placePiece(g, Red, 40, 80);
     const auto before = s.Pixels;
-    ReadCounter counter(s);
+    ReadCounter counter{g};
     testFit(g, Red);
     EXPECT_EQ(g.Pieces[Red].fits, 0);
-    EXPECT_EQ(counter.reads, 16);
+    EXPECT_EQ(counter.reads(), 16);
     EXPECT_EQ(s.Pixels, before);
 }
 

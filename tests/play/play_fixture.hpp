@@ -60,10 +60,6 @@ inline std::set<Place> filledPlaces(const Piece& piece) {
     return places;
 }
 
-inline int pixel(const Screen& screen, int x, int y) {
-    return screen.Pixels[static_cast<std::size_t>(y * screen.Width + x)];
-}
-
 // What a cell holds, told by its centre and its top-left pixel: '.' free, 'R' a red piece cell,
 // 'P' a purple one, 'O' an obstacle, 'G' grey border, '#' anything else drawn.
 inline char cellKind(const Screen& screen, int column, int row) {

@@ -109,15 +109,11 @@ TEST(EdgeCasesSpeed, EnterAtOnceStartsAtTheSlowestSpeed) {
     // The speed screen as it stood before the playfield replaced it, taken after every
     // drawing, since the whole screen passes between two frames.
     Screen gauge;
-    Screen& screen = t.screen();
-    const auto saved = screen.OnWork;
-    screen.OnWork = [&](long written, long read) {
-        if (trimmedRow(screen, 11) == "n reduces speed      m increases speed")
-            gauge = pictureOf(screen);
-        saved(written, read);
-    };
+    t.lookAfterEveryStep([&](std::deque<std::string>&) {
+        if (trimmedRow(t.screen(), 11) == "n reduces speed      m increases speed")
+            gauge = pictureOf(t.screen());
+    });
     runSpeedScreen(t.game);
-    screen.OnWork = saved;
     EXPECT_EQ(t.game.Delay, 7200);
     EXPECT_EQ(t.game.GameState, Playing);
     EXPECT_EQ(textOnRow(gauge, 8).substr(14, 7), "  100  ");

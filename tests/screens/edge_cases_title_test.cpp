@@ -10,19 +10,6 @@
 
 namespace {
 
-// Looks at the screen after every drawing operation, before game time moves on.
-struct EveryDrawing {
-    Screen& screen;
-    std::function<void(long, long)> saved = screen.OnWork;
-    EveryDrawing(Screen& s, std::function<void()> look) : screen(s) {
-        screen.OnWork = [this, look](long written, long read) {
-            look();
-            saved(written, read);
-        };
-    }
-    ~EveryDrawing() { screen.OnWork = saved; }
-};
-
 bool outsideTheOuterFrame(int x, int y) {
     return x < 64 || x > 263 || y < 16 || y > 79;
 }
@@ -54,7 +41,7 @@ TEST(EdgeCasesTitle, TheFirstOuterFillPaintsColourZeroOverColourZero) {
     TestGame t;
     bool looked = false;
     int litOutside = -1, band = -1;
-    EveryDrawing watch(t.screen(), [&] {
+    t.lookAfterEveryStep([&](std::deque<std::string>&) {
         const Screen& s = t.screen();
         if (looked || pixel(s, 66, 18) == 0)
             return; // until the band between the frames is filled for the first time
@@ -117,8 +104,10 @@ TEST(EdgeCasesTitle, AGreySquareAtColumnEightRowOneClosesTheFillPoint) {
     std::optional<int> closedAfter;           // steps seen when the grey square stood closed
     int farWhenClosed = -1, hueWhenClosed = -1, farChanges = 0;
     int insideAtNextColour = -1, hueOfLastFill = -1;
-    EveryDrawing watch(t.screen(), [&] {
+    t.lookAfterEveryStep([&](std::deque<std::string>& keys) {
         const Screen& s = t.screen();
+        if (insideAtNextColour >= 0 && keys.empty())
+            keys.push_back("3");
         if (t.game.CycleHue != hue) {
             previousHue = hue;
             hue = t.game.CycleHue;
@@ -141,10 +130,6 @@ TEST(EdgeCasesTitle, AGreySquareAtColumnEightRowOneClosesTheFillPoint) {
             hueOfLastFill = previousHue;
         }
     });
-    t.host.OnFrame = [&](HeadlessHost&, const Screen&, std::deque<std::string>& keys, double) {
-        if (insideAtNextColour >= 0 && keys.empty())
-            keys.push_back("3");
-    };
     t.host.StopAt = 30;
     try {
         runMainMenu(t.game);

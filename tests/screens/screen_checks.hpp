@@ -20,10 +20,6 @@ inline Screen pictureOf(const Screen& screen) {
     return copy;
 }
 
-inline int pixel(const Screen& screen, int x, int y) {
-    return screen.Pixels[static_cast<std::size_t>(y * screen.Width + x)];
-}
-
 // Pixels of the rectangle (inclusive) that are not colour 0.
 inline int litPixels(const Screen& screen, int left, int top, int right, int bottom) {
     int lit = 0;

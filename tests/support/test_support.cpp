@@ -4,7 +4,7 @@
 #include <iterator>
 #include <random>
 
-#include "display/font.hpp"
+#include "display/screen.hpp"
 
 TestGame::TestGame() {
     static std::mt19937_64 names(std::random_device{}());
@@ -26,36 +26,34 @@ void TestGame::press(std::initializer_list<std::string> keys) {
         game.Keys.push_back(key);
 }
 
+void TestGame::lookAfterEveryStep(std::function<void(std::deque<std::string>& keys)> look) {
+    host.OnFrame = [this, look](HeadlessHost&, const Screen&, std::deque<std::string>& keys,
+                                double) {
+        look(keys);
+        game.Time.NextFrameAt = 0;
+    };
+    game.Time.NextFrameAt = 0;
+}
+
 void TestGame::pressText(std::string_view text) {
     for (const char c : text)
         game.Keys.emplace_back(1, c);
 }
 
 std::string textOnRow(const Screen& screen, int row) {
-    const int height = cellHeight(screen), repeat = height / 8;
     std::string text;
     for (int column = 1; column <= textColumns(screen); ++column) {
-        const int left = (column - 1) * 8, top = (row - 1) * height;
         char found = '?';
-        for (int c = 32; c <= 126 && found == '?'; ++c) {
-            const Glyph& glyph = glyphFor(static_cast<char>(c));
-            bool same = true;
-            for (int y = 0; y < height && same; ++y)
-                for (int x = 0; x < 8 && same; ++x) {
-                    const bool lit = (glyph[static_cast<std::size_t>(y / repeat)] >> (7 - x)) & 1;
-                    const auto at = static_cast<std::size_t>((top + y) * screen.Width + left + x);
-                    same = lit == (screen.Pixels[at] != 0);
-                }
-            if (same)
+        for (int c = 32; c <= 126 && found == '?'; ++c)
+            if (showsGlyph(screen, row, column, static_cast<char>(c)))
                 found = static_cast<char>(c);
-        }
         text += found;
     }
     return text;
 }
 
 int cellCentre(const Screen& screen, int column, int row) {
-    return screen.Pixels[static_cast<std::size_t>((8 * row + 4) * screen.Width + 8 * column + 4)];
+    return pixel(screen, 8 * column + 4, 8 * row + 4);
 }
 
 std::string readBytes(const std::filesystem::path& path) {

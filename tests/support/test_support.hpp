@@ -1,9 +1,12 @@
 #pragma once
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "display/headless_host.hpp"
 #include "play/game.hpp"
+#include "support/screen_reading.hpp"
 
 // A fresh game on the headless host, its files in a directory of its own that goes away after.
 struct TestGame {
@@ -16,6 +19,9 @@ struct TestGame {
     // Queues keys as if typed before the operation under test.
     void press(std::initializer_list<std::string> keys);
     void pressText(std::string_view text); // every character a key of its own
+    // Calls `look` after every piece of work the game does, every drawing and every poll, by
+    // making a frame due at once after each one: for what passes between two frames.
+    void lookAfterEveryStep(std::function<void(std::deque<std::string>& keys)> look);
 };
 
 // The characters shown on a text row (from 1), read back by matching the font's glyphs; a cell

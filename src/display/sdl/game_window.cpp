@@ -10,12 +10,12 @@
 
 #include "display/palette.hpp"
 #include "display/screen.hpp"
+#include "display/sdl/letterbox.hpp"
 
 namespace {
 
 constexpr int DefaultWidth = 960;
 constexpr int DefaultHeight = 720;
-constexpr double GraphicsPixelHeight = 1.2; // 320x200 shown at 4:3, as on the old monitors
 
 // Left to itself SDL falls back on drivers that show nothing (offscreen, dummy); only a real
 // display will do, unless SDL_VIDEODRIVER asks for another. Wayland is tried only in a Wayland
@@ -27,18 +27,9 @@ void chooseRealDisplays() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
 }
 
-// The largest rectangle of the screen's shape that fits the window, centred.
-SDL_Rect letterbox(const Screen& screen, int windowWidth, int windowHeight) {
-    const double shownWidth = screen.Width;
-    const double shownHeight = screen.Mode == ScreenMode::GraphicsMode
-                                   ? screen.Height * GraphicsPixelHeight
-                                   : screen.Height;
-    const double scale = std::min(windowWidth / shownWidth, windowHeight / shownHeight);
-    const int width =
-        std::clamp(static_cast<int>(std::lround(shownWidth * scale)), 1, std::max(1, windowWidth));
-    const int height = std::clamp(static_cast<int>(std::lround(shownHeight * scale)), 1,
-                                  std::max(1, windowHeight));
-    return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+SDL_Rect letterboxIn(const Screen& screen, int windowWidth, int windowHeight) {
+    const PictureRect picture = letterbox(screen, windowWidth, windowHeight);
+    return {picture.X, picture.Y, picture.Width, picture.Height};
 }
 
 std::array<std::uint32_t, 256> coloursIn(const SDL_PixelFormat* format) {
@@ -124,7 +115,7 @@ void showScreen(GameWindow& window, const Screen& screen) {
     SDL_Surface* surface = SDL_GetWindowSurface(window.Window);
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
         return;
-    const SDL_Rect target = letterbox(screen, surface->w, surface->h);
+    const SDL_Rect target = letterboxIn(screen, surface->w, surface->h);
     const bool whole = window.NeedsShowing;
     if (whole)
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
