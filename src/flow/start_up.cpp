@@ -1,5 +1,6 @@
 #include "flow/start_up.hpp"
 
+#include "flow/main_menu.hpp"
 #include "flow/new_game.hpp"
 #include "flow/play_loop.hpp"
 #include "play/game.hpp"
@@ -17,4 +18,5 @@ void startUp(Game& game) {
     game.DelayMax = 7200;
     seedRandom(game, secondsSinceMidnight(game));
     showTitle(game);
+    runMainMenu(game);
 }

@@ -8,7 +8,6 @@
 #include "persist/key_bindings.hpp"
 #include "play/cycle_hue.hpp"
 #include "play/game.hpp"
-#include "screens/instructions.hpp"
 
 namespace {
 
@@ -121,20 +120,9 @@ void showTitle(Game& game) {
     printAt(game, 12, 15, "TAMBOREL", true);
     printCredits(game);
     showStars(game);
-    runMainMenu(game);
 }
 
-void runMainMenu(Game& game) {
-    for (;;) {
-        drawMenu(game);
-        const std::string choice = animateUntilKey(game);
-        if (choice == "1") {
-            showInstructions(game);
-        } else if (choice == "2") {
-            runCustomInputArea(game);
-        } else if (choice == "3") {
-            clearScreen(game.TheScreen);
-            return;
-        }
-    }
+std::string runMenuPage(Game& game) {
+    drawMenu(game);
+    return animateUntilKey(game);
 }

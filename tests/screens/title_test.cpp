@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/main_menu.hpp"
 #include "screens/screen_checks.hpp"
 #include "screens/title.hpp"
 
@@ -64,6 +65,7 @@ TEST(Title, EnterCutsTheSweepShortAndASecondEnterEndsTheStars) {
     t.host.send(6, "3");
     t.host.StopAt = 60;
     showTitle(t.game);
+    runMainMenu(t.game);
     EXPECT_EQ(t.game.CustomKeyboard, 0);
     EXPECT_EQ(t.game.Bindings.quitKey, "q");
     EXPECT_EQ(t.screen().Mode, ScreenMode::GraphicsMode);
@@ -103,6 +105,7 @@ TEST(Title, TheWholeSweepThenStillnessThenMirroredStars) {
     t.host.send(18, "3");
     t.host.StopAt = 60;
     showTitle(t.game);
+    runMainMenu(t.game);
     ASSERT_TRUE(afterSweep && stars);
     // The last line of the sweep runs from (319, 196) in colour 255 - 63.
     EXPECT_EQ(pixel(*afterSweep, 319, 196), 192);

@@ -1,0 +1,22 @@
+#include "flow/main_menu.hpp"
+
+#include <string>
+
+#include "persist/key_bindings.hpp"
+#include "play/game.hpp"
+#include "screens/instructions.hpp"
+#include "screens/title.hpp"
+
+void runMainMenu(Game& game) {
+    for (;;) {
+        const std::string choice = runMenuPage(game);
+        if (choice == "1") {
+            showInstructions(game);
+        } else if (choice == "2") {
+            runCustomInputArea(game);
+        } else if (choice == "3") {
+            clearScreen(game.TheScreen);
+            return;
+        }
+    }
+}
