@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/main_menu.hpp"
 #include "screens/key_test_examinee.hpp"
 #include "screens/screen_checks.hpp"
 #include "screens/title.hpp"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "flow/main_menu.hpp"
 #include "screens/screen_checks.hpp"
 #include "screens/title.hpp"
 
