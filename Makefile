@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: play check build game deps deps-check bench soak install clean
+.PHONY: play check build game deps deps-check deps-web web bench soak install clean
 
 # What playing needs, and what the tests need on top: a player never waits for the test tools.
 deps:
@@ -11,6 +11,16 @@ deps:
 
 deps-check:
 	@sh scripts/install-deps.sh check
+
+deps-web:
+	@sh scripts/install-deps.sh web
+
+# The page for a browser, in build-web/web: the game compiled to WebAssembly by Emscripten.
+# Debian's emscripten finds its optimizer's modules through NODE_PATH.
+WEB_BUILD ?= build-web
+web: deps-web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -27,7 +37,7 @@ play: game
 	./$(BUILD)/tamborel
 
 # The short fuzz first, so that CTest's summary closes the output.
-check: build
+check: build web
 	BUILD=$(BUILD) sh scripts/fuzz.sh short
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -37,11 +47,12 @@ soak: build
 	BUILD=$(BUILD) sh scripts/fuzz.sh long
 	TAMBOREL_MONKEY_MINUTES=30 ./$(BUILD)/test_monkey
 
-bench: build
+bench: build web
 	sh bench/run.sh $(BUILD)
+	sh bench/web.sh $(BUILD) $(WEB_BUILD)
 
 install: game
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

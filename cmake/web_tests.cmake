@@ -1,0 +1,24 @@
+# Tests of the browser build, run from the desktop's build: `make web` has built build-web.
+set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
+
+# The key translation of the page is plain code, tested here without a browser.
+add_executable(test_web_keys tests/web/web_keys_test.cpp src/display/web/web_keys.cpp)
+target_include_directories(test_web_keys PRIVATE src tests)
+target_link_libraries(test_web_keys PRIVATE GTest::gtest_main)
+target_compile_options(test_web_keys PRIVATE ${WARNINGS} -Werror ${SANITIZERS})
+target_link_options(test_web_keys PRIVATE ${SANITIZERS})
+gtest_discover_tests(test_web_keys DISCOVERY_TIMEOUT 60)
+
+# The same scripted run natively and in WebAssembly under node: the same summary, the same bytes.
+add_executable(scripted_run tests/web/scripted_run.cpp tests/support/test_support.cpp)
+target_include_directories(scripted_run PRIVATE tests)
+target_link_libraries(scripted_run PRIVATE tamborel_checked)
+target_compile_options(scripted_run PRIVATE ${WARNINGS} -Werror)
+add_test(NAME web_same_bytes_as_native
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/web/same_bytes.sh $<TARGET_FILE:scripted_run>
+                 ${WEB_BUILD})
+set_tests_properties(web_same_bytes_as_native PROPERTIES TIMEOUT 300)
+
+add_test(NAME web_page_in_chromium
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/web/page.sh $<TARGET_FILE:scripted_run> ${WEB_BUILD})
+set_tests_properties(web_page_in_chromium PROPERTIES TIMEOUT 300)
