@@ -5,9 +5,16 @@
 
 set(WARNINGS -Wall -Wextra -Wpedantic)
 # As on the desktop: single precision rounded after every operation. The quit request is an
-# exception, so exceptions are on everywhere.
-add_compile_options(-ffp-contract=off -fexceptions -O2)
-add_link_options(-fexceptions -O2 -sALLOW_MEMORY_GROWTH=1)
+# exception; only the functions below catch one, which spares every other call the slow path
+# through JavaScript that a catching function needs (main, the file reader, the benchmark).
+set(WEB_CATCHING
+    main
+    _Z14openForReadingR8TextFileRKNSt3__212basic_stringIcNS1_11char_traitsIcEENS1_9allocatorIcEEEE
+    _ZN12_GLOBAL__N_14playER4GameR12HeadlessHostdRNS_7FiguresE)
+list(JOIN WEB_CATCHING "','" WEB_CATCHING_LIST)
+set(WEB_EXCEPTIONS -fexceptions "-sEXCEPTION_CATCHING_ALLOWED=['${WEB_CATCHING_LIST}']")
+add_compile_options(-ffp-contract=off -O3 ${WEB_EXCEPTIONS})
+add_link_options(-O3 ${WEB_EXCEPTIONS} -sALLOW_MEMORY_GROWTH=1)
 
 file(GLOB WEB_GAME_SOURCES CONFIGURE_DEPENDS
     src/display/*.cpp src/play/*.cpp src/screens/*.cpp src/persist/*.cpp)
@@ -19,8 +26,20 @@ add_library(tamborel_game STATIC ${WEB_GAME_SOURCES})
 target_include_directories(tamborel_game PUBLIC src)
 target_compile_options(tamborel_game PRIVATE ${WARNINGS})
 
-# The frame sleeps through Asyncify, so that the game's loops stay as they are.
-set(WEB_ASYNC -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['emscripten_sleep']")
+# The frame sleeps through Asyncify, so that the game's loops stay as they are. Asyncify makes
+# every function that may be on the stack at a sleep able to pause; library functions that never
+# are, but reach a call through a pointer, are left as they are (names as in the wasm, ' ' as '.').
+set(WEB_NEVER_PAUSED
+    operator.new* std::__2::basic_* std::__2::num_* std::__2::__num* std::__2::ctype*
+    std::__2::time_* std::__2::locale* std::__2::istreambuf* std::__2::ostreambuf* __cxxabiv1::*
+    *printf* *scanf* fwrite fflush fclose fread __fwritex out pad fmt_fp __toread __towrite
+    __ftello* __fseeko* strtox* __floatscan scanexp __dynamic_cast __cxa_* std::terminate*
+    std::logic_error* std::runtime_error* __cxx_global_array_dtor*)
+list(JOIN WEB_NEVER_PAUSED "','" WEB_NEVER_PAUSED_LIST)
+set(WEB_ASYNC -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['emscripten_sleep']"
+    "-sASYNCIFY_REMOVE=['${WEB_NEVER_PAUSED_LIST}']"
+    # Pixel loops kept out of line stay out: not inlined into their one caller, which pauses.
+    -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20)
 
 set(WEB_DIR ${CMAKE_BINARY_DIR}/web)
 set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/display/web/shell.html
@@ -47,8 +66,9 @@ target_link_libraries(scripted_run PRIVATE tamborel_game)
 target_compile_options(scripted_run PRIVATE ${WARNINGS})
 target_link_options(scripted_run PRIVATE ${NODE_LINK})
 
-# The benchmark built as the page is, Asyncify included, so that its figure is the page's.
+# The benchmark built as the page is, Asyncify included, so that its figure is the page's. Its
+# files stay in memory: with Asyncify, Emscripten's fsync fails on node's real file system.
 add_executable(play_bench bench/play_bench.cpp)
 target_link_libraries(play_bench PRIVATE tamborel_game)
 target_compile_options(play_bench PRIVATE ${WARNINGS})
-target_link_options(play_bench PRIVATE ${NODE_LINK} ${WEB_ASYNC})
+target_link_options(play_bench PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 ${WEB_ASYNC})

@@ -9,6 +9,10 @@
 
 namespace {
 
+// The pixel loops are kept out of line. In the browser build every function that can reach the
+// host's frame is rewritten so that it can pause and resume, which slows the loops inside it;
+// apart, the loops stay as fast as elsewhere.
+
 bool onScreen(const Screen& screen, long x, long y) {
     return x >= 0 && y >= 0 && x < screen.Width && y < screen.Height;
 }
@@ -55,7 +59,7 @@ Rect clipped(const Screen& screen, Rect r) {
             std::min(r.Bottom, long(screen.Height) - 1)};
 }
 
-long fillRect(Screen& screen, Rect r, std::uint8_t color) {
+[[gnu::noinline]] long fillRect(Screen& screen, Rect r, std::uint8_t color) {
     const Rect c = clipped(screen, r);
     long written = 0;
     for (long y = c.Top; y <= c.Bottom; ++y)
@@ -78,7 +82,7 @@ void newLine(Screen& screen) {
     screen.TextRow = std::min(screen.TextRow + 1, textRows(screen));
 }
 
-long drawCharacter(Screen& screen, char character) {
+[[gnu::noinline]] long drawCharacter(Screen& screen, char character) {
     const Glyph& glyph = glyphFor(character);
     const int height = cellHeight(screen);
     const int repeat = height / 8;
@@ -96,7 +100,8 @@ long drawCharacter(Screen& screen, char character) {
     return written;
 }
 
-long drawSegment(Screen& screen, long x1, long y1, long x2, long y2, std::uint8_t color) {
+[[gnu::noinline]] long drawSegment(Screen& screen, long x1, long y1, long x2, long y2,
+                                   std::uint8_t color) {
     screen.LastX = static_cast<int>(x2);
     screen.LastY = static_cast<int>(y2);
     // Nothing to draw when the whole line lies beyond one edge of the screen.
@@ -118,6 +123,76 @@ long drawSegment(Screen& screen, long x1, long y1, long x2, long y2, std::uint8_
         if (twice <= dx) {
             error += dx;
             y1 += sy;
+        }
+    }
+    return written;
+}
+
+[[gnu::noinline]] long drawOutline(Screen& screen, Rect r, std::uint8_t ink) {
+    long written = 0;
+    for (long x = r.Left; x <= r.Right; ++x) {
+        if (x < 0 || x >= screen.Width)
+            continue;
+        written += plot(screen, x, r.Top, ink);
+        if (r.Bottom != r.Top)
+            written += plot(screen, x, r.Bottom, ink);
+    }
+    for (long y = r.Top + 1; y < r.Bottom; ++y) {
+        if (y < 0 || y >= screen.Height)
+            continue;
+        written += plot(screen, r.Left, y, ink);
+        if (r.Right != r.Left)
+            written += plot(screen, r.Right, y, ink);
+    }
+    return written;
+}
+
+// Fills the region around the seed, which is on the screen and not of the border colour;
+// gives the pixels written.
+[[gnu::noinline]] long fillRegion(Screen& screen, long seedX, long seedY, std::uint8_t ink,
+                                  std::uint8_t wall) {
+    const long width = screen.Width, height = screen.Height;
+    auto& pixels = screen.Pixels;
+    // Spans are filled left to right; the marks keep the fill from passing a region twice when
+    // the region already holds pixels of the fill colour. A new stamp per fill spares clearing.
+    auto& marks = screen.FillMarks;
+    if (marks.size() != pixels.size() || ++screen.FillStamp == 0) {
+        marks.assign(pixels.size(), 0);
+        screen.FillStamp = 1;
+    }
+    const std::uint32_t stamp = screen.FillStamp;
+    std::vector<std::pair<long, long>> pending{{seedX, seedY}};
+    long written = 0;
+    auto open = [&](long px, long py) {
+        const auto at = static_cast<std::size_t>(py * width + px);
+        return marks[at] != stamp && pixels[at] != wall;
+    };
+    while (!pending.empty()) {
+        auto [px, py] = pending.back();
+        pending.pop_back();
+        if (!open(px, py))
+            continue;
+        long left = px, right = px;
+        while (left > 0 && open(left - 1, py))
+            --left;
+        while (right < width - 1 && open(right + 1, py))
+            ++right;
+        for (long sx = left; sx <= right; ++sx) {
+            const auto at = static_cast<std::size_t>(py * width + sx);
+            marks[at] = stamp;
+            pixels[at] = ink;
+            ++written;
+        }
+        for (const long ny : {py - 1, py + 1}) {
+            if (ny < 0 || ny >= height)
+                continue;
+            bool inSpan = false;
+            for (long sx = left; sx <= right; ++sx) {
+                const bool isOpen = open(sx, ny);
+                if (isOpen && !inSpan)
+                    pending.emplace_back(sx, ny);
+                inSpan = isOpen;
+            }
         }
     }
     return written;
@@ -167,7 +242,8 @@ void printText(Screen& screen, std::string_view text, bool lineBreak) {
 std::string formatNumber(double value) {
     // Bounded first: a value beyond the range of long long has no whole form to print.
     constexpr double Bound = 1e18;
-    const long long whole = std::llrint(std::isfinite(value) ? std::clamp(value, -Bound, Bound) : 0);
+    const long long whole =
+        std::llrint(std::isfinite(value) ? std::clamp(value, -Bound, Bound) : 0);
     return (whole < 0 ? "-" : " ") + std::to_string(std::llabs(whole));
 }
 
@@ -188,23 +264,7 @@ void drawLineTo(Screen& screen, double x2, double y2, int color) {
 }
 
 void drawBox(Screen& screen, double x1, double y1, double x2, double y2, int color) {
-    const Rect r = rectOf(x1, y1, x2, y2);
-    const std::uint8_t ink = colorFor(screen, color);
-    long written = 0;
-    for (long x = r.Left; x <= r.Right; ++x) {
-        if (x < 0 || x >= screen.Width)
-            continue;
-        written += plot(screen, x, r.Top, ink);
-        if (r.Bottom != r.Top)
-            written += plot(screen, x, r.Bottom, ink);
-    }
-    for (long y = r.Top + 1; y < r.Bottom; ++y) {
-        if (y < 0 || y >= screen.Height)
-            continue;
-        written += plot(screen, r.Left, y, ink);
-        if (r.Right != r.Left)
-            written += plot(screen, r.Right, y, ink);
-    }
+    const long written = drawOutline(screen, rectOf(x1, y1, x2, y2), colorFor(screen, color));
     screen.LastX = static_cast<int>(coordinate(x2));
     screen.LastY = static_cast<int>(coordinate(y2));
     charge(screen, written, 0);
@@ -223,52 +283,9 @@ void floodFill(Screen& screen, double x, double y, int color, int border) {
         return;
     const std::uint8_t ink = colorFor(screen, color);
     const std::uint8_t wall = colorFor(screen, border);
-    const long width = screen.Width, height = screen.Height;
-    auto& pixels = screen.Pixels;
-    if (pixels[static_cast<std::size_t>(seedY * width + seedX)] == wall)
+    if (screen.Pixels[static_cast<std::size_t>(seedY * screen.Width + seedX)] == wall)
         return;
-    // Spans are filled left to right; the marks keep the fill from passing a region twice when
-    // the region already holds pixels of the fill colour. A new stamp per fill spares clearing.
-    auto& marks = screen.FillMarks;
-    if (marks.size() != pixels.size() || ++screen.FillStamp == 0) {
-        marks.assign(pixels.size(), 0);
-        screen.FillStamp = 1;
-    }
-    const std::uint32_t stamp = screen.FillStamp;
-    std::vector<std::pair<long, long>> pending{{seedX, seedY}};
-    long written = 0;
-    auto open = [&](long px, long py) {
-        const auto at = static_cast<std::size_t>(py * width + px);
-        return marks[at] != stamp && pixels[at] != wall;
-    };
-    while (!pending.empty()) {
-        auto [px, py] = pending.back();
-        pending.pop_back();
-        if (!open(px, py))
-            continue;
-        long left = px, right = px;
-        while (left > 0 && open(left - 1, py))
-            --left;
-        while (right < width - 1 && open(right + 1, py))
-            ++right;
-        for (long sx = left; sx <= right; ++sx) {
-            const auto at = static_cast<std::size_t>(py * width + sx);
-            marks[at] = stamp;
-            pixels[at] = ink;
-            ++written;
-        }
-        for (const long ny : {py - 1, py + 1}) {
-            if (ny < 0 || ny >= height)
-                continue;
-            bool inSpan = false;
-            for (long sx = left; sx <= right; ++sx) {
-                const bool isOpen = open(sx, ny);
-                if (isOpen && !inSpan)
-                    pending.emplace_back(sx, ny);
-                inSpan = isOpen;
-            }
-        }
-    }
+    const long written = fillRegion(screen, seedX, seedY, ink, wall);
     screen.LastX = static_cast<int>(seedX);
     screen.LastY = static_cast<int>(seedY);
     charge(screen, written, 0);
