@@ -138,13 +138,9 @@ def lit_box(width, height, pixel):
     return min(xs), min(ys), max(xs), max(ys)
 
 
-def check_four_by_three(browser, width, height):
-    browser.resize(width, height)
-    browser.wait_for("document.getElementById('screen').width === %d" % width, 10, "the resize")
-    start = browser.evaluate("Module.tamborelPaints")
-    browser.wait_for("Module.tamborelPaints > %d" % start, 10, "a picture after the resize")
-    time.sleep(0.1)
-    canvas = browser.evaluate("""(() => {
+def canvas_lit(browser):
+    """The canvas's size and, row by row, which of its pixels are not black."""
+    return browser.evaluate("""(() => {
         const canvas = document.getElementById('screen');
         const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         let lit = '';
@@ -152,13 +148,29 @@ def check_four_by_three(browser, width, height):
           lit += (data[i] | data[i + 1] | data[i + 2]) > 24 ? '1' : '0';
         return [canvas.width, canvas.height, lit];
       })()""")
-    cw, ch, lit = canvas
+
+
+def screen_lit_box(browser):
     sw, sh, rows = logical_screen(browser)
+    return sw, sh, lit_box(sw, sh, lambda x, y: max(rows[y][3 * x:3 * x + 3]) > 24)
+
+
+def check_four_by_three(browser, width, height):
+    """The lit part of the screen lands where a 4:3 picture centred in the canvas puts it."""
+    browser.resize(width, height)
+    browser.wait_for("document.getElementById('screen').width === %d" % width, 10, "the resize")
+    start = browser.evaluate("Module.tamborelPaints")
+    browser.wait_for("Module.tamborelPaints > %d" % start, 10, "a picture after the resize")
+    for _ in range(50):  # the menu's squares come and go: a moment when the screen stood still
+        before = screen_lit_box(browser)
+        cw, ch, lit = canvas_lit(browser)
+        if screen_lit_box(browser) == before:
+            break
+    sw, sh, box = before
     shown_w = min(cw, ch * 4 / 3)
     shown_h = shown_w * 3 / 4
     left, top = (cw - shown_w) / 2, (ch - shown_h) / 2
     got = lit_box(cw, ch, lambda x, y: lit[y * cw + x] == "1")
-    box = lit_box(sw, sh, lambda x, y: max(rows[y][3 * x:3 * x + 3]) > 24)
     want = (left + box[0] * shown_w / sw, top + box[1] * shown_h / sh,
             left + (box[2] + 1) * shown_w / sw - 1, top + (box[3] + 1) * shown_h / sh - 1)
     if any(abs(g - w) > 2.5 for g, w in zip(got, want)):
