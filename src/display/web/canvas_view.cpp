@@ -27,10 +27,11 @@ EM_JS(void, paintPicture,
           }
           const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
           context.putImageData(new ImageData(bytes, width, height), x, y);
-          // For the page's tests and benchmarks: how many pictures, and when the first came.
+          // For the page's tests and benchmarks: how many pictures, when the first and the last came.
           Module['tamborelPaints']++;
+          Module['tamborelLastPaintAt'] = performance.now();
           if (Module['tamborelFirstPaintAt'] == null)
-              Module['tamborelFirstPaintAt'] = performance.now();
+              Module['tamborelFirstPaintAt'] = Module['tamborelLastPaintAt'];
       });
 
 EM_JS(void, savePicture, (const std::uint32_t* pixels, int width, int height), {
