@@ -41,21 +41,28 @@ set(WEB_ASYNC -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['emscripten_sleep']"
     # Pixel loops kept out of line stay out: not inlined into their one caller, which pauses.
     -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20)
 
-set(WEB_DIR ${CMAKE_BINARY_DIR}/web)
 set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/display/web/shell.html
                    ${CMAKE_SOURCE_DIR}/src/display/web/page.js)
-add_executable(tamborel_web src/web_main.cpp ${WEB_HOST_SOURCES})
-target_link_libraries(tamborel_web PRIVATE tamborel_game)
-target_compile_options(tamborel_web PRIVATE ${WARNINGS})
-target_link_options(tamborel_web PRIVATE ${WEB_ASYNC} -lidbfs.js -sENVIRONMENT=web
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
-    -sMINIFY_HTML=0 # the packaged minifier fails; the page is small
-    --shell-file ${CMAKE_SOURCE_DIR}/src/display/web/shell.html
-    --pre-js ${CMAKE_SOURCE_DIR}/src/display/web/page.js)
-set_target_properties(tamborel_web PROPERTIES OUTPUT_NAME index SUFFIX .html
-    RUNTIME_OUTPUT_DIRECTORY ${WEB_DIR} LINK_DEPENDS "${WEB_PAGE_FILES}")
-add_custom_command(TARGET tamborel_web POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/tamborel.svg ${WEB_DIR}/tamborel.svg)
+# One page into a directory of its own: index.html, index.js, the icon, and what `extra` adds.
+function(add_web_page target directory)
+    add_executable(${target} src/web_main.cpp ${WEB_HOST_SOURCES})
+    target_link_libraries(${target} PRIVATE tamborel_game)
+    target_compile_options(${target} PRIVATE ${WARNINGS})
+    target_link_options(${target} PRIVATE ${WEB_ASYNC} -lidbfs.js -sENVIRONMENT=web
+        "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+        -sMINIFY_HTML=0 # the packaged minifier fails; the page is small
+        --shell-file ${CMAKE_SOURCE_DIR}/src/display/web/shell.html
+        --pre-js ${CMAKE_SOURCE_DIR}/src/display/web/page.js ${ARGN})
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
+        RUNTIME_OUTPUT_DIRECTORY ${directory} LINK_DEPENDS "${WEB_PAGE_FILES}")
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy
+        ${CMAKE_SOURCE_DIR}/data/tamborel.svg ${directory}/tamborel.svg)
+endfunction()
+
+# For a web server: the wasm beside the page, fetched and compiled while it downloads.
+add_web_page(tamborel_web ${CMAKE_BINARY_DIR}/web)
+# For opening from disk, where a browser fetches no file: the wasm inside index.js.
+add_web_page(tamborel_web_offline ${CMAKE_BINARY_DIR}/offline -sSINGLE_FILE=1)
 
 # Programs for node, on the real file system.
 set(NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)

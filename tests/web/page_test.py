@@ -2,9 +2,11 @@
 """The page in headless Chromium: it opens on the title and reaches the menu; the keys are saved,
 a game is started and quit, a name typed and the table shown; after a reload the scores and the
 keys are still there byte for byte; F12 saves tamborel-0001.png; space and the arrows do not
-scroll the page, Tab does not move the focus; the picture keeps 4:3 at two window sizes.
+scroll the page, Tab does not move the focus; the picture keeps 4:3 at two window sizes. The page
+made for opening from disk plays from file:// and keeps its files.
 
   page_test.py <build-web/web> <TAMBOREL.CFG of the desktop's defaults>
+  (build-web/offline beside it holds the page for opening from disk)
 """
 import base64
 import os
@@ -258,6 +260,22 @@ def main():
             check_four_by_three(browser, 1200, 600)
             check_four_by_three(browser, 500, 900)
             check_no_scrolling(browser)
+
+        # The page for opening from disk, its wasm inside: it plays, and keeps its files.
+        offline = os.path.join(os.path.dirname(os.path.abspath(web_dir)), "offline", "index.html")
+        with Browser(os.path.join(work, "disk-profile")) as browser:
+            browser.open("file://" + offline)
+            browser.wait_for(STARTED, 30, "the first picture of the page opened from disk")
+            reach_menu(browser)
+            type_keys(browser, ["2"])
+            wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+            type_keys(browser, ["s"])
+            wait_for_text(browser, "CUSTOM KEYBOARD SAVED", row=4)
+            deadline = time.monotonic() + 10
+            while stored_bytes(browser, "TAMBOREL.CFG") != default_keys:
+                if time.monotonic() > deadline:
+                    fail("the page opened from disk kept no TAMBOREL.CFG")
+                time.sleep(0.05)
     print("1 passed, 0 failed")
 
 
