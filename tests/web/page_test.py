@@ -3,7 +3,8 @@
 a game is started and quit, a name typed and the table shown; after a reload the scores and the
 keys are still there byte for byte; F12 saves tamborel-0001.png; space and the arrows do not
 scroll the page, Tab does not move the focus; the picture keeps 4:3 at two window sizes. The page
-made for opening from disk plays from file:// and keeps its files.
+made for opening from disk plays from file:// and keeps its files. Without storage, saving the
+keys is refused calmly and the game goes on.
 
   page_test.py <build-web/web> <TAMBOREL.CFG of the desktop's defaults>
   (build-web/offline beside it holds the page for opening from disk)
@@ -276,6 +277,23 @@ def main():
                 if time.monotonic() > deadline:
                     fail("the page opened from disk kept no TAMBOREL.CFG")
                 time.sleep(0.05)
+
+        # A browser that keeps no storage for the page, as in some private modes: the game says
+        # it could not save, as of a directory it cannot write, and goes on.
+        with serve(web_dir) as url, Browser(os.path.join(work, "no-storage")) as browser:
+            browser.before_every_page(
+                "Object.defineProperty(window, 'indexedDB', {get() { return undefined; }});")
+            browser.open(url)
+            browser.wait_for(STARTED, 30, "the first picture without storage")
+            reach_menu(browser)
+            type_keys(browser, ["2"])
+            wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+            type_keys(browser, ["s"])
+            wait_for_text(browser, "COULD NOT SAVE KEYBOARD", row=4)
+            type_keys(browser, ["\r"])
+            wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+            if "private mode" not in browser.evaluate("document.getElementById('status').textContent"):
+                fail("the page does not say that the browser keeps no files")
     print("1 passed, 0 failed")
 
 

@@ -27,7 +27,8 @@ EM_JS(void, paintPicture,
           }
           const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
           context.putImageData(new ImageData(bytes, width, height), x, y);
-          // For the page's tests and benchmarks: how many pictures, when the first and the last came.
+          // For the page's tests and benchmarks: how many pictures, when the first and the last
+          // came.
           Module['tamborelPaints']++;
           Module['tamborelLastPaintAt'] = performance.now();
           if (Module['tamborelFirstPaintAt'] == null)

@@ -129,6 +129,15 @@
       rename.apply(FS, arguments);
       if (String(to).startsWith(FilesDirectory + '/')) saveFiles();
     };
+    // Emscripten's IndexedDB file system stops the program when there is no IndexedDB at all.
+    let hasIndexedDB = false;
+    try {
+      hasIndexedDB = typeof indexedDB !== 'undefined' && indexedDB !== null;
+    } catch (refused) {}
+    if (!hasIndexedDB) {
+      storageUnavailable();
+      return;
+    }
     addRunDependency('tamborel-files');
     try {
       FS.mount(IDBFS, {}, FilesDirectory);

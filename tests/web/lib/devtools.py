@@ -126,6 +126,10 @@ class Browser:
             raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
 
+    def before_every_page(self, script):
+        """Runs the script in every page before the page's own scripts."""
+        self.call("Page.addScriptToEvaluateOnNewDocument", source=script)
+
     def open(self, url):
         self.call("Page.navigate", url=url)
 
