@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The page in headless Chromium: it opens on the title and reaches the menu; the keys are saved,
 a game is started and quit, a name typed and the table shown; after a reload the scores and the
-keys are still there byte for byte; F12 saves tamborel-0001.png; space and the arrows do not
+keys are still there byte for byte; score.txt downloads as it is, and a file picked takes its
+place; F12 saves tamborel-0001.png; space and the arrows do not
 scroll the page, Tab does not move the focus; the picture keeps 4:3 at two window sizes. The page
 made for opening from disk plays from file:// and keeps its files. Without storage, saving the
 keys is refused calmly and the game goes on.
@@ -164,12 +165,8 @@ def check_four_by_three(browser, width, height):
     browser.wait_for("document.getElementById('screen').width === %d" % width, 10, "the resize")
     start = browser.evaluate("Module.tamborelPaints")
     browser.wait_for("Module.tamborelPaints > %d" % start, 10, "a picture after the resize")
-    for _ in range(50):  # the menu's squares come and go: a moment when the screen stood still
-        before = screen_lit_box(browser)
-        cw, ch, lit = canvas_lit(browser)
-        if screen_lit_box(browser) == before:
-            break
-    sw, sh, box = before
+    sw, sh, box = screen_lit_box(browser)
+    cw, ch, lit = canvas_lit(browser)
     shown_w = min(cw, ch * 4 / 3)
     shown_h = shown_w * 3 / 4
     left, top = (cw - shown_w) / 2, (ch - shown_h) / 2
@@ -179,6 +176,39 @@ def check_four_by_three(browser, width, height):
     if any(abs(g - w) > 2.5 for g, w in zip(got, want)):
         fail("at %dx%d the picture's lit part is %s on the canvas, not %s as at 4:3"
              % (width, height, got, tuple(round(w, 1) for w in want)))
+
+
+def wait_for_file(path, seconds=20):
+    deadline = time.monotonic() + seconds
+    while not os.path.exists(path):
+        if time.monotonic() > deadline:
+            fail("no %s was downloaded (downloads: %s)"
+                 % (os.path.basename(path), os.listdir(os.path.dirname(path))))
+        time.sleep(0.05)
+    time.sleep(0.5)  # the download is renamed into place once complete
+    with open(path, "rb") as downloaded:
+        return downloaded.read()
+
+
+def check_files_move(browser, work, downloads, scores):
+    """score.txt downloads with its bytes; a file picked takes the place of the page's own."""
+    browser.evaluate("document.getElementById('download-scores').click()")
+    got = wait_for_file(os.path.join(downloads, "score.txt"))
+    if got != scores:
+        fail("the downloaded score.txt holds %r, not %r" % (got, scores))
+    desktop = os.path.join(work, "Score.TXT")  # any case of the letters will do
+    brought = b"99000Desk\r\n99950Top\r\n\x1a"
+    with open(desktop, "wb") as out:
+        out.write(brought)
+    root = browser.call("DOM.getDocument")["root"]["nodeId"]
+    picker = browser.call("DOM.querySelector", nodeId=root, selector="#file-picker")["nodeId"]
+    browser.call("DOM.setFileInputFiles", nodeId=picker, files=[desktop])
+    deadline = time.monotonic() + 10
+    while file_bytes(browser, "score.txt") != brought or stored_bytes(browser, "score.txt") != brought:
+        if time.monotonic() > deadline:
+            fail("the picked file did not take the place of score.txt: %r"
+                 % file_bytes(browser, "score.txt"))
+        time.sleep(0.05)
 
 
 def fail(message):
@@ -257,7 +287,10 @@ def main():
                      % (file_bytes(browser, "score.txt"), scores))
             if file_bytes(browser, "TAMBOREL.CFG") != default_keys:
                 fail("after the reload TAMBOREL.CFG holds %r" % file_bytes(browser, "TAMBOREL.CFG"))
+            check_files_move(browser, work, downloads, scores)
             reach_menu(browser)
+            type_keys(browser, ["3"])  # the difficulty screen: 320x200, and standing still
+            wait_for_text(browser, "Pieces that will confront you:", row=1)
             check_four_by_three(browser, 1200, 600)
             check_four_by_three(browser, 500, 900)
             check_no_scrolling(browser)
