@@ -72,6 +72,12 @@ target_include_directories(scripted_run PRIVATE tests)
 target_link_libraries(scripted_run PRIVATE tamborel_game)
 target_compile_options(scripted_run PRIVATE ${WARNINGS})
 target_link_options(scripted_run PRIVATE ${NODE_LINK})
+# The same run built as the page is, Asyncify included, its files in memory as the page's are.
+add_executable(scripted_run_paused tests/web/scripted_run.cpp tests/support/test_support.cpp)
+target_include_directories(scripted_run_paused PRIVATE tests)
+target_link_libraries(scripted_run_paused PRIVATE tamborel_game)
+target_compile_options(scripted_run_paused PRIVATE ${WARNINGS})
+target_link_options(scripted_run_paused PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 ${WEB_ASYNC})
 
 # The benchmark built as the page is, Asyncify included, so that its figure is the page's. Its
 # files stay in memory: with Asyncify, Emscripten's fsync fails on node's real file system.

@@ -1,7 +1,11 @@
-// A whole-program run on the headless host from fixed seeds, built natively and for node: both
-// builds must print the same summary and leave the same file bytes.
-//   scripted_run <directory>   plays with score.txt and TAMBOREL.CFG in that directory
+// A whole-program run on the headless host from fixed seeds, built natively and for node: every
+// build must print the same summary and leave the same file bytes with the same mode.
+//   scripted_run <directory>   plays with score.txt and TAMBOREL.CFG in that directory (made
+//                              when missing), then prints the summary and both files
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,6 +76,19 @@ std::vector<Step> journey(std::vector<float>& scores, const Game& game) {
     };
 }
 
+// A file's mode and bytes, printed so that two runs compare as text.
+void printFile(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        std::printf("%s: missing\n", path.filename().c_str());
+        return;
+    }
+    std::printf("%s: mode %o, bytes", path.filename().c_str(), unsigned(status.st_mode & 07777));
+    for (const char c : readBytes(path))
+        std::printf(" %02x", unsigned(static_cast<unsigned char>(c)));
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +96,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: scripted_run <directory>\n");
         return 2;
     }
+    std::filesystem::create_directories(argv[1]);
     TestGame t;
     t.game.File.Directory = argv[1];
     t.host.StartOfDay = 10 * 3600 + 17 * 60 + 5.25; // the seed of the run
@@ -104,5 +122,7 @@ int main(int argc, char** argv) {
     for (const float score : scores)
         std::printf(" %.0f", score);
     std::printf("\n");
+    for (const char* name : {"score.txt", "TAMBOREL.CFG"})
+        printFile(t.game.File.Directory / name);
     return next == steps.size() ? 0 : 1;
 }
