@@ -1,13 +1,14 @@
 # Tests of the browser build, run from the desktop's build: `make web` has built build-web.
 set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
 
-# The key translation of the page is plain code, tested here without a browser.
-add_executable(test_web_keys tests/web/web_keys_test.cpp src/display/web/web_keys.cpp)
-target_include_directories(test_web_keys PRIVATE src tests)
-target_link_libraries(test_web_keys PRIVATE GTest::gtest_main)
-target_compile_options(test_web_keys PRIVATE ${WARNINGS} -Werror ${SANITIZERS})
-target_link_options(test_web_keys PRIVATE ${SANITIZERS})
-gtest_discover_tests(test_web_keys DISCOVERY_TIMEOUT 60)
+# The key translation and the pacing of the page are plain code, tested here without a browser.
+add_executable(test_web tests/web/web_keys_test.cpp tests/web/real_time_pace_test.cpp
+               src/display/web/web_keys.cpp src/display/web/real_time_pace.cpp)
+target_include_directories(test_web PRIVATE src tests)
+target_link_libraries(test_web PRIVATE GTest::gtest_main)
+target_compile_options(test_web PRIVATE ${WARNINGS} -Werror ${SANITIZERS})
+target_link_options(test_web PRIVATE ${SANITIZERS})
+gtest_discover_tests(test_web DISCOVERY_TIMEOUT 60)
 
 # The same scripted run natively and in WebAssembly under node: the same summary, the same bytes.
 add_executable(scripted_run tests/web/scripted_run.cpp tests/support/test_support.cpp)

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <ctime>
 
-#include "display/pacing.hpp"
 #include "display/screen.hpp"
 #include "display/web/web_keys.hpp"
 
@@ -77,19 +76,9 @@ bool showIfDue(WebHost& host, const Screen& screen) {
 }
 
 void keepPace(WebHost& host, double gameSeconds) {
-    const double now = realSeconds();
-    if (!host.Anchored) {
-        host.Anchored = true;
-        host.AnchorGame = gameSeconds;
-        host.AnchorReal = now;
-    }
-    const double ahead = (gameSeconds - host.AnchorGame) - (now - host.AnchorReal);
-    if (ahead < -pacing::MaxBehindSeconds) {
-        host.AnchorGame = gameSeconds;
-        host.AnchorReal = now;
-    }
+    const double seconds = secondsToSleep(host.Pace, gameSeconds, realSeconds());
     // Also when behind: the browser must run between frames to deliver keys and draw.
-    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::floor(ahead * 1000.0))));
+    emscripten_sleep(static_cast<unsigned>(std::floor(seconds * 1000.0)));
 }
 
 // Shown before the sleep, as in the window: after it, the picture would come a drawing late.

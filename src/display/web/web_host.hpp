@@ -4,6 +4,7 @@
 
 #include "display/host.hpp"
 #include "display/web/canvas_view.hpp"
+#include "display/web/real_time_pace.hpp"
 
 // The host of the page: the canvas, the keyboard, the clock and real-time pacing. Its frame
 // sleeps through Asyncify, so the browser runs between frames.
@@ -17,9 +18,7 @@ struct WebHost : Host {
     std::deque<std::string> Typed; // keys pressed since the last frame, oldest first
     bool ScreenshotWanted = false; // F12 or the page's button asked for a picture
     bool AwaitingPaint = false;    // shown in this animation frame: the next show waits
-    bool Anchored = false;         // whether game time has been tied to real time yet
-    double AnchorGame = 0;         // a game time ...
-    double AnchorReal = 0;         // ... and the real time (seconds) it belongs to
+    RealTimePace Pace;             // game time tied to real time
 
     void frame(Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
@@ -27,6 +26,5 @@ struct WebHost : Host {
 
 // Shows the screen when it changed and the browser has drawn the last one; true when shown.
 bool showIfDue(WebHost& host, const Screen& screen);
-// Sleeps while game time is ahead of real time; far behind, as after a hidden tab, game time is
-// tied anew to now rather than run in a burst to catch up.
+// Sleeps while game time is ahead of real time, and always long enough for the browser to run.
 void keepPace(WebHost& host, double gameSeconds);
