@@ -24,7 +24,7 @@ constexpr int PictureButton = 2;
 
 EM_JS(void, toggleFullscreen, (), { Module['tamborelToggleFullscreen'](); });
 
-// Asks the browser to call back when it next draws the page.
+// Called when the browser next draws the page: from then on the screen may be shown again.
 EM_BOOL onAnimationFrame(double, void* userData) {
     static_cast<WebHost*>(userData)->AwaitingPaint = false;
     return EM_FALSE;
