@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: play check lint build game deps deps-check deps-deb bench soak install deb clean
+.PHONY: play check lint build game deps deps-check deps-deb deps-web bench soak install deb web clean
 
 # What playing needs, and what the tests need on top: a player never waits for the test tools.
 deps:
@@ -14,6 +14,16 @@ deps-check:
 
 deps-deb:
 	@sh scripts/install-deps.sh deb
+
+deps-web:
+	@sh scripts/install-deps.sh web
+
+# The page for a browser, in build-web/web: the game compiled to WebAssembly by Emscripten.
+# Debian's emscripten finds its optimizer's modules through NODE_PATH.
+WEB_BUILD ?= build-web
+web: deps-web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -34,7 +44,7 @@ lint: build
 	BUILD=$(BUILD) JOBS=$(JOBS) sh scripts/lint.sh
 
 # The lint and the short fuzz first, so that CTest's summary closes the output.
-check: build lint
+check: build lint web
 	BUILD=$(BUILD) sh scripts/fuzz.sh short
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -44,8 +54,9 @@ soak: build
 	BUILD=$(BUILD) sh scripts/fuzz.sh long
 	TAMBOREL_MONKEY_MINUTES=30 ./$(BUILD)/test_monkey
 
-bench: build
+bench: build web
 	sh bench/run.sh $(BUILD)
+	sh bench/web.sh $(BUILD) $(WEB_BUILD)
 
 install: game
 	cmake --build $(BUILD) -j $(JOBS) --target tamborel_data
@@ -56,4 +67,4 @@ deb: deps-deb
 	JOBS=$(JOBS) sh scripts/deb.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

@@ -47,14 +47,25 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// The mask applied to the mode of a new file. Emscripten's runtime starts with a mask of 0777,
+// which no real system has and which would make every new file unreadable: there the usual 022
+// stands in for it.
+mode_t creationMask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+#ifdef __EMSCRIPTEN__
+    if (mask == 0777)
+        return 022;
+#endif
+    return mask;
+}
+
 // The new file keeps the mode of the one it replaces; a new one gets the usual mode.
 mode_t modeFor(const std::filesystem::path& target) {
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0)
         return old.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~creationMask();
 }
 
 // A link is followed, so that the file it names is replaced and the link itself stays.

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "display/screen.hpp"
-#include "display/sdl/letterbox.hpp"
-#include "display/sdl/sharp_scaling.hpp"
+#include "display/letterbox.hpp"
+#include "display/sharp_scaling.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "display/palette.hpp"
 #include "display/screen.hpp"
-#include "display/sdl/letterbox.hpp"
+#include "display/letterbox.hpp"
 
 namespace {
 

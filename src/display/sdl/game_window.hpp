@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "display/sdl/sharp_scaling.hpp"
+#include "display/sharp_scaling.hpp"
 
 // Kept free of SDL's headers: the window program's main sees this file.
 struct SDL_Window;

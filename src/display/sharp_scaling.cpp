@@ -1,4 +1,4 @@
-#include "display/sdl/sharp_scaling.hpp"
+#include "display/sharp_scaling.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "display/sdl/letterbox.hpp"
+#include "display/letterbox.hpp"
 
 #include <algorithm>
 #include <cmath>

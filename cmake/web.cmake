@@ -1,0 +1,87 @@
+# The browser build, with Emscripten: the same game library compiled to WebAssembly, the page
+# (build-web/web: index.html, index.js, index.wasm and the icon), and for node the scripted run
+# and the benchmark that check the wasm build against the native one.
+#   emcmake cmake -S . -B build-web && cmake --build build-web
+
+set(WARNINGS -Wall -Wextra -Wpedantic)
+include(cmake/sources.cmake)
+# As on the desktop: single precision rounded after every operation. The quit request is an
+# exception; only the functions below catch one, which spares every other call the slow path
+# through JavaScript that a catching function needs (main, the file reader, the benchmark).
+set(WEB_CATCHING
+    main
+    _Z14openForReadingR8TextFileRKNSt3__212basic_stringIcNS1_11char_traitsIcEENS1_9allocatorIcEEEE
+    _ZN12_GLOBAL__N_14playER4GameR12HeadlessHostdRNS_7FiguresE)
+list(JOIN WEB_CATCHING "','" WEB_CATCHING_LIST)
+set(WEB_EXCEPTIONS -fexceptions "-sEXCEPTION_CATCHING_ALLOWED=['${WEB_CATCHING_LIST}']")
+add_compile_options(-O3 ${WEB_EXCEPTIONS})
+add_link_options(-O3 ${WEB_EXCEPTIONS} -sALLOW_MEMORY_GROWTH=1)
+
+# The platform and the game from the same lists as on the desktop; the browser host apart, as
+# the window host is there: it sees only the display folder.
+tamborel_add_libraries("" OPTIONS ${WARNINGS})
+file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS src/display/web/*.cpp)
+add_library(tamborel_web_host STATIC ${WEB_HOST_SOURCES})
+tamborel_platform_target(tamborel_web_host)
+target_link_libraries(tamborel_web_host PUBLIC tamborel_platform)
+target_compile_options(tamborel_web_host PRIVATE ${WARNINGS})
+
+# The frame sleeps through Asyncify, so that the game's loops stay as they are. Asyncify makes
+# every function that may be on the stack at a sleep able to pause; library functions that never
+# are, but reach a call through a pointer, are left as they are (names as in the wasm, ' ' as '.').
+set(WEB_NEVER_PAUSED
+    operator.new* std::__2::basic_* std::__2::num_* std::__2::__num* std::__2::ctype*
+    std::__2::time_* std::__2::locale* std::__2::istreambuf* std::__2::ostreambuf* __cxxabiv1::*
+    *printf* *scanf* fwrite fflush fclose fread __fwritex out pad fmt_fp __toread __towrite
+    __ftello* __fseeko* strtox* __floatscan scanexp __dynamic_cast __cxa_* std::terminate*
+    std::logic_error* std::runtime_error* __cxx_global_array_dtor*)
+list(JOIN WEB_NEVER_PAUSED "','" WEB_NEVER_PAUSED_LIST)
+set(WEB_ASYNC -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['emscripten_sleep']"
+    "-sASYNCIFY_REMOVE=['${WEB_NEVER_PAUSED_LIST}']"
+    # Pixel loops kept out of line stay out: not inlined into their one caller, which pauses.
+    -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20)
+
+set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/display/web/shell.html
+                   ${CMAKE_SOURCE_DIR}/src/display/web/page.js)
+# One page into a directory of its own: index.html, index.js, the icon, and what `extra` adds.
+function(add_web_page target directory)
+    add_executable(${target} src/web_main.cpp)
+    target_link_libraries(${target} PRIVATE tamborel_game tamborel_web_host)
+    target_compile_options(${target} PRIVATE ${WARNINGS})
+    target_link_options(${target} PRIVATE ${WEB_ASYNC} -lidbfs.js -sENVIRONMENT=web
+        "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+        -sMINIFY_HTML=0 # the packaged minifier fails; the page is small
+        --shell-file ${CMAKE_SOURCE_DIR}/src/display/web/shell.html
+        --pre-js ${CMAKE_SOURCE_DIR}/src/display/web/page.js ${ARGN})
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
+        RUNTIME_OUTPUT_DIRECTORY ${directory} LINK_DEPENDS "${WEB_PAGE_FILES}")
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy
+        ${CMAKE_SOURCE_DIR}/data/tamborel.svg ${directory}/tamborel.svg)
+endfunction()
+
+# For a web server: the wasm beside the page, fetched and compiled while it downloads.
+add_web_page(tamborel_web ${CMAKE_BINARY_DIR}/web)
+# For opening from disk, where a browser fetches no file: the wasm inside index.js.
+add_web_page(tamborel_web_offline ${CMAKE_BINARY_DIR}/offline -sSINGLE_FILE=1)
+
+# Programs for node, on the real file system.
+set(NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+add_executable(scripted_run tests/web/scripted_run.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES})
+target_include_directories(scripted_run PRIVATE tests)
+target_link_libraries(scripted_run PRIVATE tamborel_game)
+target_compile_options(scripted_run PRIVATE ${WARNINGS})
+target_link_options(scripted_run PRIVATE ${NODE_LINK})
+# The same run built as the page is, Asyncify included, its files in memory as the page's are.
+add_executable(scripted_run_paused tests/web/scripted_run.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES})
+target_include_directories(scripted_run_paused PRIVATE tests)
+target_link_libraries(scripted_run_paused PRIVATE tamborel_game)
+target_compile_options(scripted_run_paused PRIVATE ${WARNINGS})
+target_link_options(scripted_run_paused PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 ${WEB_ASYNC})
+
+# The benchmark built as the page is, Asyncify included, so that its figure is the page's. Its
+# files stay in memory: with Asyncify, Emscripten's fsync fails on node's real file system.
+add_executable(play_bench bench/play_bench.cpp)
+target_link_libraries(play_bench PRIVATE tamborel_game)
+target_compile_options(play_bench PRIVATE ${WARNINGS})
+target_link_options(play_bench PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 ${WEB_ASYNC})

@@ -1,0 +1,25 @@
+# Tests of the browser build, run from the desktop's build: `make web` has built build-web.
+set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
+
+# The key translation and the pacing of the page are plain code, tested here without a browser.
+add_executable(test_web tests/web/web_keys_test.cpp tests/web/real_time_pace_test.cpp
+               src/display/web/web_keys.cpp src/display/web/real_time_pace.cpp)
+target_include_directories(test_web PRIVATE src tests)
+target_link_libraries(test_web PRIVATE GTest::gtest_main)
+target_compile_options(test_web PRIVATE ${WARNINGS} -Werror ${SANITIZERS})
+target_link_options(test_web PRIVATE ${SANITIZERS})
+gtest_discover_tests(test_web DISCOVERY_TIMEOUT 60)
+
+# The same scripted run natively and in WebAssembly under node: the same summary, the same bytes.
+add_executable(scripted_run tests/web/scripted_run.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES})
+target_include_directories(scripted_run PRIVATE tests)
+target_link_libraries(scripted_run PRIVATE tamborel_game_checked)
+target_compile_options(scripted_run PRIVATE ${WARNINGS} -Werror)
+add_test(NAME web_same_bytes_as_native
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/web/same_bytes.sh $<TARGET_FILE:scripted_run>
+                 ${WEB_BUILD})
+set_tests_properties(web_same_bytes_as_native PROPERTIES TIMEOUT 300)
+
+add_test(NAME web_page_in_chromium
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/web/page.sh $<TARGET_FILE:scripted_run> ${WEB_BUILD})
+set_tests_properties(web_page_in_chromium PROPERTIES TIMEOUT 300)

@@ -1,0 +1,22 @@
+#include <emscripten.h>
+
+#include "display/web/web_host.hpp"
+#include "flow/start_up.hpp"
+#include "play/game.hpp"
+
+// The page has loaded the two files from the browser's storage into this directory.
+constexpr const char* FilesDirectory = "/tamborel";
+
+EM_JS(void, tellGameEnded, (), { Module['tamborelGameEnded'](); });
+
+int main() {
+    try {
+        WebHost host;
+        Game game{host};
+        game.File.Directory = FilesDirectory;
+        runProgram(game);
+    } catch (const QuitRequested&) {
+    }
+    tellGameEnded();
+    return 0;
+}

@@ -1,0 +1,129 @@
+// A whole-program run on the headless host from fixed seeds, built natively and for node: every
+// build must print the same summary and leave the same file bytes with the same mode.
+//   scripted_run <directory>   plays with score.txt and TAMBOREL.CFG in that directory (made
+//                              when missing), then prints the summary and both files
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "flow/start_up.hpp"
+#include "support/test_support.hpp"
+
+namespace {
+
+bool rowHas(const Screen& screen, int row, const std::string& text) {
+    return row <= textRows(screen) && textOnRow(screen, row).find(text) != std::string::npos;
+}
+
+bool anyRowHas(const Screen& screen, const std::string& text) {
+    for (int row = 1; row <= textRows(screen); ++row)
+        if (rowHas(screen, row, text))
+            return true;
+    return false;
+}
+
+// One thing the player does: wait for a page, then type.
+struct Step {
+    const char* Name;
+    std::function<bool(const Screen&)> Shows;
+    std::vector<std::string> Keys;
+};
+
+std::vector<Step> journey(std::vector<float>& scores, const Game& game) {
+    const auto menu = [](const Screen& s) {
+        return s.Mode == ScreenMode::GraphicsMode && rowHas(s, 9, "3 to play");
+    };
+    const auto customArea = [](const Screen& s) { return rowHas(s, 4, "CUSTOM INPUT AREA"); };
+    const auto difficulty = [](const Screen& s) {
+        return rowHas(s, 1, "     Pieces that will confront you:");
+    };
+    const auto speed = [](const Screen& s) {
+        return rowHas(s, 11, "n reduces speed      m increases speed");
+    };
+    const auto namePrompt = [&scores, &game](const Screen& s) {
+        const bool shown = rowHas(s, 1, "Enter your name:?");
+        if (shown)
+            scores.push_back(game.Score);
+        return shown;
+    };
+    const auto playAgain = [](const Screen& s) { return anyRowHas(s, "Play again?  <Y/n>"); };
+    std::vector<std::string> fasterAndGo(35, "m");
+    fasterAndGo.push_back("\r");
+    return {
+        {"the title", [](const Screen& s) { return rowHas(s, 12, "TAMBOREL"); }, {"\r"}},
+        {"the menu", menu, {"2"}},
+        {"the custom input area", customArea, {"s"}},
+        {"the saved page",
+         [](const Screen& s) { return rowHas(s, 4, "CUSTOM KEYBOARD SAVED"); },
+         {"\r"}},
+        {"the custom input area again", customArea, {"x"}},
+        {"the menu again", menu, {"3"}},
+        {"the first difficulty screen", difficulty, {"m", "m", "m", "\r"}},
+        {"the first speed screen", speed, fasterAndGo},
+        {"the first name prompt", namePrompt, {"A", "n", "n", "\r"}},
+        {"the first play-again prompt", playAgain, {"y"}},
+        {"the second difficulty screen", difficulty, {"\r"}},
+        {"the second speed screen", speed, {"\r"}},
+        {"the second game",
+         [](const Screen& s) { return rowHas(s, 22, "sp= 100"); },
+         {"t", "t", "c", "i", "n", "q"}},
+        {"the second name prompt", namePrompt, {"B", "o", "b", "\r"}},
+        {"the second play-again prompt", playAgain, {"n"}},
+    };
+}
+
+// A file's mode and bytes, printed so that two runs compare as text.
+void printFile(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        std::printf("%s: missing\n", path.filename().c_str());
+        return;
+    }
+    std::printf("%s: mode %o, bytes", path.filename().c_str(), unsigned(status.st_mode & 07777));
+    for (const char c : readBytes(path))
+        std::printf(" %02x", unsigned(static_cast<unsigned char>(c)));
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: scripted_run <directory>\n");
+        return 2;
+    }
+    std::filesystem::create_directories(argv[1]);
+    TestGame t;
+    t.game.File.Directory = argv[1];
+    t.host.StartOfDay = 10 * 3600 + 17 * 60 + 5.25; // the seed of the run
+    t.host.StopAt = 1800;
+    std::vector<float> scores;
+    const std::vector<Step> steps = journey(scores, t.game);
+    std::size_t next = 0;
+    t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                         double) {
+        if (next >= steps.size() || !steps[next].Shows(screen))
+            return;
+        for (const std::string& key : steps[next].Keys)
+            keys.push_back(key);
+        ++next;
+    };
+    try {
+        runProgram(t.game);
+    } catch (const QuitRequested&) {
+        std::printf("stopped at %.0f s of game time while waiting for %s\n", t.game.Time.Seconds,
+                    next < steps.size() ? steps[next].Name : "the end");
+        return 1;
+    }
+    std::printf("ended after %.6f s of game time; scores", t.game.Time.Seconds);
+    for (const float score : scores)
+        std::printf(" %.0f", score);
+    std::printf("\n");
+    for (const char* name : {"score.txt", "TAMBOREL.CFG"})
+        printFile(t.game.File.Directory / name);
+    return next == steps.size() ? 0 : 1;
+}
