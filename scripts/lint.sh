@@ -22,7 +22,8 @@ if [ ! -f "$BUILD/compile_commands.json" ]; then
     echo "tidy: no $BUILD/compile_commands.json; run make build first"
     exit 1
 fi
-if git ls-files -z 'src/*.cpp' | xargs -0 -n 4 -P "$JOBS" clang-tidy -p "$BUILD" --quiet \
+# The browser host is compiled by Emscripten only, so this build has no commands for it.
+if git ls-files -z 'src/*.cpp' ':!src/display/web/*' ':!src/web_main.cpp' | xargs -0 -n 4 -P "$JOBS" clang-tidy -p "$BUILD" --quiet \
     2>/dev/null; then
     echo "tidy: no findings"
 else
