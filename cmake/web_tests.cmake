@@ -2,8 +2,8 @@
 set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
 
 # The key translation and the pacing of the page are plain code, tested here without a browser.
-add_executable(test_web tests/web/web_keys_test.cpp tests/web/real_time_pace_test.cpp
-               src/display/web/web_keys.cpp src/display/web/real_time_pace.cpp)
+add_executable(test_web tests/web/web_keys_test.cpp
+               src/display/web/web_keys.cpp)
 target_include_directories(test_web PRIVATE src tests)
 target_link_libraries(test_web PRIVATE GTest::gtest_main)
 target_compile_options(test_web PRIVATE ${WARNINGS} -Werror ${SANITIZERS})

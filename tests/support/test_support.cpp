@@ -65,3 +65,14 @@ void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
+
+bool rowHas(const Screen& screen, int row, const std::string& text) {
+    return row <= textRows(screen) && textOnRow(screen, row).find(text) != std::string::npos;
+}
+
+bool anyRowHas(const Screen& screen, const std::string& text) {
+    for (int row = 1; row <= textRows(screen); ++row)
+        if (rowHas(screen, row, text))
+            return true;
+    return false;
+}

@@ -27,6 +27,10 @@ struct TestGame {
 // The characters shown on a text row (from 1), read back by matching the font's glyphs; a cell
 // that matches no glyph reads as '?'. Trailing blanks are kept.
 std::string textOnRow(const Screen& screen, int row);
+// True when the text row (from 1) shows the text somewhere; false for a row beyond the screen.
+bool rowHas(const Screen& screen, int row, const std::string& text);
+// True when some text row of the screen shows the text.
+bool anyRowHas(const Screen& screen, const std::string& text);
 // The colour of the centre pixel of cell (column, row), both from 0, on the 320x200 screen.
 int cellCentre(const Screen& screen, int column, int row);
 

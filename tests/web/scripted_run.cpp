@@ -15,17 +15,6 @@
 
 namespace {
 
-bool rowHas(const Screen& screen, int row, const std::string& text) {
-    return row <= textRows(screen) && textOnRow(screen, row).find(text) != std::string::npos;
-}
-
-bool anyRowHas(const Screen& screen, const std::string& text) {
-    for (int row = 1; row <= textRows(screen); ++row)
-        if (rowHas(screen, row, text))
-            return true;
-    return false;
-}
-
 // One thing the player does: wait for a page, then type.
 struct Step {
     const char* Name;

@@ -13,17 +13,6 @@
 
 namespace {
 
-bool rowHas(const Screen& screen, int row, const std::string& text) {
-    return row <= textRows(screen) && textOnRow(screen, row).find(text) != std::string::npos;
-}
-
-bool anyRowHas(const Screen& screen, const std::string& text) {
-    for (int row = 1; row <= textRows(screen); ++row)
-        if (rowHas(screen, row, text))
-            return true;
-    return false;
-}
-
 bool graphics(const Screen& screen) {
     return screen.Mode == ScreenMode::GraphicsMode;
 }

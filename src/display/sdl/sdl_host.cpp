@@ -4,9 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
-#include "display/pacing.hpp"
+#include "display/local_time.hpp"
+#include "display/real_time_pace.hpp"
 #include "display/screen.hpp"
 #include "display/sdl/controllers.hpp"
 #include "display/sdl/key_translation.hpp"
@@ -19,21 +19,9 @@ double realSeconds() {
     return std::chrono::duration<double>(now).count();
 }
 
-// Sleeps while game time is ahead of real time; far behind, game time is tied anew to now
-// rather than run in a burst to catch up.
+// Sleeps while game time is ahead of real time; a stop request ends the sleep and the game.
 void keepPace(SdlHost& host, double gameSeconds) {
-    const double now = realSeconds();
-    if (!host.Anchored) {
-        host.Anchored = true;
-        host.AnchorGame = gameSeconds;
-        host.AnchorReal = now;
-    }
-    const double ahead = (gameSeconds - host.AnchorGame) - (now - host.AnchorReal);
-    if (ahead < -pacing::MaxBehindSeconds) {
-        host.AnchorGame = gameSeconds;
-        host.AnchorReal = now;
-    }
-    if (sleepUnlessStopped(host.Signals, ahead))
+    if (sleepUnlessStopped(host.Signals, secondsToSleep(host.Pace, gameSeconds, realSeconds())))
         throw QuitRequested{};
 }
 
@@ -108,11 +96,5 @@ bool SdlHost::frame(const Screen& screen, std::deque<std::string>& keys, double 
 }
 
 double SdlHost::secondsSinceMidnight(double) {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t whole = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&whole, &local);
-    const double fraction =
-        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+    return localSecondsSinceMidnight();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "display/host.hpp"
+#include "display/real_time_pace.hpp"
 #include "display/sdl/controllers.hpp"
 #include "display/sdl/game_window.hpp"
 #include "display/sdl/stop_signals.hpp"
@@ -11,9 +12,7 @@ struct SdlHost : Host {
     StopSignals Signals;        // SIGINT and SIGTERM, taken over before SDL starts any thread
     GameWindow View;            // the window and its textures
     Controllers Pads;           // game controllers, started after the window's SDL
-    bool Anchored = false;      // whether game time has been tied to real time yet
-    double AnchorGame = 0;      // a game time ...
-    double AnchorReal = 0;      // ... and the real time (steady clock, seconds) it belongs to
+    RealTimePace Pace;          // game time tied to real time (steady clock)
     int NextScreenshot = 1;     // the number of the next screenshot file to try
     unsigned LastModifiers = 0; // modifiers of the last key press, for the text it typed
     bool KeepsPace = true;      // sleeps to keep game time in step with real time; tests may not

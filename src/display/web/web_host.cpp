@@ -3,10 +3,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 
+#include "display/local_time.hpp"
 #include "display/screen.hpp"
 #include "display/web/web_keys.hpp"
 
@@ -99,11 +98,5 @@ bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double 
 }
 
 double WebHost::secondsSinceMidnight(double) {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t whole = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&whole, &local);
-    const double fraction =
-        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+    return localSecondsSinceMidnight();
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "display/host.hpp"
+#include "display/real_time_pace.hpp"
 #include "display/web/canvas_view.hpp"
-#include "display/web/real_time_pace.hpp"
 
 // The host of the page: the canvas, the keyboard, the clock and real-time pacing. Its frame
 // sleeps through Asyncify, so the browser runs between frames.

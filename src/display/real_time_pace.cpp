@@ -1,4 +1,4 @@
-#include "display/web/real_time_pace.hpp"
+#include "display/real_time_pace.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/pacing.hpp"
-#include "display/web/real_time_pace.hpp"
+#include "display/real_time_pace.hpp"
 
 namespace {
 
