@@ -7,7 +7,7 @@
 struct SdlHost : Host {
     SdlHost() = default; // throws NoDisplay
 
-    StopSignals Signals;        // SIGINT and SIGTERM, taken over before SDL starts any thread
+    StopSignals Signals;        // SIGINT, SIGTERM, SIGHUP, taken over before SDL starts any thread
     GameWindow View;            // the window and its textures
     bool Anchored = false;      // whether game time has been tied to real time yet
     double AnchorGame = 0;      // a game time ...
