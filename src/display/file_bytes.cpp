@@ -32,7 +32,7 @@ ReadOutcome readChunks(int fd, std::size_t lines, std::string& content) {
     std::size_t lineEndCharacters = 0;
     for (;;) {
         const std::size_t from = content.size();
-        if (from >= MostFileBytes)
+        if (from > MostFileBytes)
             return ReadOutcome::Unreadable;
         content.resize(from + std::min(ChunkBytes, MostFileBytes + 1 - from));
         const ssize_t n = ::read(fd, content.data() + from, content.size() - from);

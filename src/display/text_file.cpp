@@ -74,6 +74,16 @@ void writeLine(TextFile& file, std::string_view text) {
     file.Length = file.Content.size();
 }
 
+void reserveForWriting(TextFile& file, std::size_t bytes) {
+    if (file.Mode != FileMode::Writing)
+        return;
+    try {
+        file.Content.reserve(bytes + 1); // and the end mark
+    } catch (const std::bad_alloc&) {
+        // Left to grow as lines come, or to fail then.
+    }
+}
+
 std::optional<std::string> readLine(TextFile& file) {
     if (file.Mode != FileMode::Reading || atEndOfFile(file))
         return std::nullopt;

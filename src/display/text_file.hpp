@@ -32,6 +32,8 @@ OpenResult openForReadingLines(TextFile& file, const std::string& name, std::siz
 // Starts a new content for the file; the file on disk is replaced only by closeFile.
 void openForWriting(TextFile& file, const std::string& name);
 void writeLine(TextFile& file, std::string_view text);
+// Room for about this many bytes of written lines, so that a large file is not copied as it grows.
+void reserveForWriting(TextFile& file, std::size_t bytes);
 // The next item by the item rule, or nothing when the file has ended.
 std::optional<std::string> readItem(TextFile& file);
 // The rest of the line without its end, or nothing when the file has ended.

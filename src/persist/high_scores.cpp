@@ -24,17 +24,28 @@ constexpr const char* Heading[] = {
 constexpr const char* NotSaved = "     The scores could not be saved.";
 constexpr const char* NotRead = " Cannot read score.txt; score not saved.";
 
-// The lines of the score file; a file of 0 or 1 byte counts as empty.
+// The lines of the score file; a file of 0 or 1 byte counts as empty. The lines are kept where
+// they stand in the file's bytes, which become the lines' text: a large file is held once.
 ScoreLines readScoreLines(TextFile& file) {
     ScoreLines lines;
-    if (fileLength(file) > 1)
-        while (std::optional<std::string> line = readLine(file))
-            addScoreLine(lines, *line);
+    if (fileLength(file) > 1) {
+        for (std::size_t start = file.Position; std::optional<std::string> line = readLine(file);
+             start = file.Position) {
+            if (line->empty())
+                ++lines.EmptyLines;
+            else
+                lines.Places.push_back(
+                    {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line->size())});
+        }
+    }
+    lines.Text = std::move(file.Content);
+    closeFile(file);
     return lines;
 }
 
 bool writeScoreLines(TextFile& file, const ScoreLines& lines) {
     openForWriting(file, ScoreFileName);
+    reserveForWriting(file, 2 * (lines.EmptyLines + lines.Places.size()) + lines.Text.size());
     for (std::size_t i = 0; i < lines.EmptyLines; ++i)
         writeLine(file, "");
     for (const LinePlace place : lines.Places)
@@ -50,7 +61,6 @@ std::optional<ScoreLines> mergedScoreLines(TextFile& file, const std::string& ne
         return std::nullopt;
     try {
         ScoreLines lines = readScoreLines(file);
-        closeFile(file);
         addScoreLine(lines, newLine);
         sortScoreLines(lines);
         return lines;
@@ -103,11 +113,11 @@ void runHighScores(Game& game) {
     }
     unlockFiles(file);
     bool readable = opened != OpenResult::Unreadable;
+    closeFile(file); // read again once the name is known
 
     clearScreen(screen);
     std::string name = readLineWithPrompt(game, "Enter your name:").substr(0, LongestName);
     const std::string newLine = scoreCode(game.Score) + name;
-    closeFile(file);
     // The lock is held only from this read to the end of the write: a copy waiting at its name
     // prompt keeps no other from saving.
     lockFiles(file);

@@ -205,12 +205,16 @@ TEST(FileSafety, AWritableFileIsWrittenInPlaceWhenNothingCanGoBesideIt) {
 TEST(FileSafety, AFilePastTheSizeLimitIsUnreadable) {
     TestGame t;
     const fs::path path = t.dir / "score.txt";
-    writeBytes(path, "99000Bo\r\n\x1a");
-    fs::resize_file(path, MostFileBytes + 1);
+    std::string lines;
+    while (lines.size() < MostFileBytes)
+        lines += "99000Bo\r\n";
+    lines.resize(MostFileBytes);
+    writeBytes(path, lines + "x");
     EXPECT_EQ(openForReading(t.game.File, "score.txt"), OpenResult::Unreadable);
-    fs::resize_file(path, MostFileBytes);
-    EXPECT_EQ(openForReading(t.game.File, "score.txt"), OpenResult::Opened);
+    writeBytes(path, lines);
+    ASSERT_EQ(openForReading(t.game.File, "score.txt"), OpenResult::Opened);
     EXPECT_EQ(readLine(t.game.File), "99000Bo");
+    EXPECT_EQ(fileLength(t.game.File), MostFileBytes);
     closeFile(t.game.File);
 
     std::string keys;
