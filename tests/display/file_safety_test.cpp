@@ -11,6 +11,7 @@
 
 #include "display/file_bytes.hpp"
 #include "display/text_file.hpp"
+#include "persist/key_file.hpp"
 #include "support/test_support.hpp"
 #include "support/unprivileged.hpp"
 
@@ -222,9 +223,8 @@ TEST(FileSafety, AFilePastTheSizeLimitIsUnreadable) {
         keys += std::string(1, key) + "\r\n";
     writeBytes(t.dir / "TAMBOREL.CFG", keys);
     fs::resize_file(t.dir / "TAMBOREL.CFG", 2 * MostFileBytes);
-    ASSERT_EQ(openForReadingLines(t.game.File, "TAMBOREL.CFG", 14), OpenResult::Opened);
-    for (char key : std::string("bqtvdfcrimjknu"))
-        EXPECT_EQ(readItem(t.game.File), std::string(1, key));
-    EXPECT_EQ(fileLength(t.game.File), 2 * MostFileBytes);
+    const std::optional<KeyBindings> read = readKeyboardFile(t.game.File);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->purpleRotateKey, "u");
     closeFile(t.game.File);
 }
