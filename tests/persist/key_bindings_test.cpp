@@ -6,6 +6,7 @@
 #include "persist/key_bindings.hpp"
 #include "persist/key_file.hpp"
 #include "support/test_support.hpp"
+#include "support/unprivileged.hpp"
 
 namespace {
 
@@ -341,8 +342,10 @@ TEST_F(KeyBindingsTest, AKeyboardThatCannotBeSavedIsSaidSo) {
              writeBytes(dir / "plain", "x");
              return dir / "plain" / "sub";
          }},
-        {"read-only directory",
+        // A writable file there would be written in place.
+        {"read-only directory and file",
          [](const auto& dir) {
+             std::filesystem::permissions(dir / "TAMBOREL.CFG", std::filesystem::perms::owner_read);
              std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_exec);
              return dir;
@@ -353,14 +356,16 @@ TEST_F(KeyBindingsTest, AKeyboardThatCannotBeSavedIsSaidSo) {
         t.host.StopAt = 600;
         const std::string old = fileOf({"1", "2"});
         writeBytes(t.dir / "TAMBOREL.CFG", old);
-        if (std::string(c.name) == "read-only directory" && ::geteuid() == 0)
-            continue; // permission bits do not stop root
-        t.game.File.Directory = c.directory(t.dir);
-        t.press({"\r"});
-        saveKeyboard(t.game);
-        EXPECT_EQ(readBytes(t.dir / "TAMBOREL.CFG"), old) << c.name;
-        EXPECT_EQ(framed(t.screen(), 4), "         COULD NOT SAVE KEYBOARD") << c.name;
-        EXPECT_EQ(framed(t.screen(), 8), "         Press Enter to continue");
-        EXPECT_TRUE(t.game.Keys.empty());
+        unprivileged::giveToRunner(t.dir);
+        // Permission bits do not stop root: the cases run as an ordinary user.
+        unprivileged::runAsOrdinaryUser([&] {
+            t.game.File.Directory = c.directory(t.dir);
+            t.press({"\r"});
+            saveKeyboard(t.game);
+            EXPECT_EQ(readBytes(t.dir / "TAMBOREL.CFG"), old) << c.name;
+            EXPECT_EQ(framed(t.screen(), 4), "         COULD NOT SAVE KEYBOARD") << c.name;
+            EXPECT_EQ(framed(t.screen(), 8), "         Press Enter to continue");
+            EXPECT_TRUE(t.game.Keys.empty());
+        });
     }
 }
