@@ -145,6 +145,27 @@ TEST(FileSafety, ADanglingLinkKeepsItsLinkAndGetsItsFile) {
     EXPECT_FALSE(fs::exists(t.dir / "nowhere"));
 }
 
+// Someone else's link leads the game only to that person's own files: played as root in a
+// player's directory, a link to a file of root's is not written through.
+TEST(FileSafety, SomeoneElsesLinkLeadsOnlyToTheirOwnFiles) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of someone else's needs root to make";
+    TestGame t;
+    writeBytes(t.dir / "roots", "kept");
+    writeBytes(t.dir / "players", "99000Bo\r\n\x1a");
+    ASSERT_EQ(::chown((t.dir / "players").c_str(), unprivileged::nobodyUser(), 0), 0);
+    for (const char* to : {"roots", "players", "free"}) {
+        fs::remove(t.dir / "score.txt");
+        fs::create_symlink(to, t.dir / "score.txt");
+        ASSERT_EQ(::lchown((t.dir / "score.txt").c_str(), unprivileged::nobodyUser(), 0), 0);
+        EXPECT_EQ(write(t.game.File, "score.txt", {"99879Ann"}), std::string(to) == "players")
+            << to;
+    }
+    EXPECT_EQ(readBytes(t.dir / "roots"), "kept");
+    EXPECT_EQ(readBytes(t.dir / "players"), "99879Ann\r\n\x1a");
+    EXPECT_FALSE(fs::exists(t.dir / "free")); // the directory is root's
+}
+
 // The replaced file keeps its owner, group and mode: root playing in a player's directory
 // leaves the player's file the player's.
 TEST(FileSafety, AReplacedFileKeepsItsOwnerGroupAndMode) {
