@@ -27,23 +27,31 @@ fs::path directoryOf(const fs::path& path) {
 }
 
 // Follows links to the file a write would land in; nothing for a device, a FIFO, a directory,
-// a link loop or a link into a directory that does not exist.
+// a link loop or a link into a directory that does not exist. A link made by someone else is
+// followed only to a file (or, for a free name, a directory) of that same owner, so that nobody
+// can make the game write, as root for instance, where they could not write themselves.
 std::optional<Target> writeTarget(fs::path path) {
+    std::optional<uid_t> linkOwner; // the last link's owner, when it is not the runner
     for (int links = 0; links <= MostLinks; ++links) {
         Target target{path};
         if (::lstat(path.c_str(), &target.Status) != 0) {
             struct stat directory {};
             if (errno != ENOENT || !path.has_filename() ||
-                ::stat(directoryOf(path).c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode))
+                ::stat(directoryOf(path).c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode) ||
+                (linkOwner && directory.st_uid != *linkOwner))
                 return std::nullopt;
             return target;
         }
         if (S_ISREG(target.Status.st_mode)) {
+            if (linkOwner && target.Status.st_uid != *linkOwner)
+                return std::nullopt;
             target.Exists = true;
             return target;
         }
         if (!S_ISLNK(target.Status.st_mode))
             return std::nullopt;
+        if (target.Status.st_uid != ::geteuid())
+            linkOwner = target.Status.st_uid;
         std::error_code error;
         const fs::path next = fs::read_symlink(path, error);
         if (error)
