@@ -7,10 +7,17 @@ set(WARNINGS -Wall -Wextra -Wpedantic)
 include(cmake/sources.cmake)
 # As on the desktop: single precision rounded after every operation. The quit request is an
 # exception; only the functions below catch one, which spares every other call the slow path
-# through JavaScript that a catching function needs (main, the file reader, the benchmark).
+# through JavaScript that a catching function needs. A new `catch` in the game belongs here,
+# by its mangled name (llvm-nm on the object file), or it aborts the page instead.
 set(WEB_CATCHING
     main
-    _Z14openForReadingR8TextFileRKNSt3__212basic_stringIcNS1_11char_traitsIcEENS1_9allocatorIcEEEE
+    # where running out of memory while a file is read or written is a calm failure
+    _Z13readFileBytesRKNSt3__24__fs10filesystem4pathEm
+    _Z9writeLineR8TextFileNSt3__217basic_string_viewIcNS1_11char_traitsIcEEEE
+    _Z17reserveForWritingR8TextFilem
+    _Z9closeFileR8TextFile
+    _Z13runHighScoresR4Game
+    # the benchmark's game, which ends at a quit request
     _ZN12_GLOBAL__N_14playER4GameR12HeadlessHostdRNS_7FiguresE)
 list(JOIN WEB_CATCHING "','" WEB_CATCHING_LIST)
 set(WEB_EXCEPTIONS -fexceptions "-sEXCEPTION_CATCHING_ALLOWED=['${WEB_CATCHING_LIST}']")

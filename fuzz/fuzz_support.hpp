@@ -14,7 +14,11 @@ namespace fuzz_support {
 // A directory of this process's own, in memory where the machine has /dev/shm, removed at exit.
 inline const std::filesystem::path& scratchDirectory() {
     static const std::filesystem::path dir = [] {
-        const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        // The fuzz script gives a directory of its own, which it removes however the run ends.
+        const char* given = std::getenv("TAMBOREL_FUZZ_SCRATCH");
+        const char* base = given                                       ? given
+                           : std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                                       : "/tmp";
         std::string pattern = std::string(base) + "/tamborel-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) {
             std::perror("mkdtemp");

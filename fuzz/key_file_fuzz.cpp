@@ -1,6 +1,6 @@
 // The keyboard file reader: any bytes as TAMBOREL.CFG. Loading never changes the file and never
-// stops; bindings that were read save as a well-formed file of fourteen lines, and bindings the
-// file can hold load back unchanged.
+// stops; bindings that were read save as a well-formed file of fourteen lines and load back
+// unchanged, every one of them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -42,11 +42,8 @@ void expectRoundTrip(TextFile& file, const KeyBindings& read) {
 
     const std::optional<KeyBindings> again = readKeyboardFile(file);
     expect(again.has_value(), "a saved file does not load");
-    const bool allKept = std::all_of(BindingOrder.begin(), BindingOrder.end(),
-                                     [&](auto binding) { return fileKeepsBinding(read.*binding); });
-    if (allKept)
-        for (const auto binding : BindingOrder)
-            expect(again.value().*binding == read.*binding, "a binding loads back changed");
+    for (const auto binding : BindingOrder)
+        expect(again.value().*binding == read.*binding, "a binding loads back changed");
 }
 
 } // namespace

@@ -24,6 +24,14 @@ if [ ! -f "$TREE/CMakeCache.txt" ]; then
 fi
 cmake --build "$TREE" -j "$JOBS" >/dev/null
 
+# The targets' scratch directories go in one of this run's own, in memory where there is
+# /dev/shm, removed however the run ends: libFuzzer leaves by _exit, past the targets' clean-up.
+SCRATCH_BASE=/tmp
+[ -d /dev/shm ] && SCRATCH_BASE=/dev/shm
+TAMBOREL_FUZZ_SCRATCH=$(mktemp -d "$SCRATCH_BASE/tamborel-fuzz-XXXXXX")
+export TAMBOREL_FUZZ_SCRATCH
+trap 'rm -rf "$TAMBOREL_FUZZ_SCRATCH"' EXIT INT TERM HUP
+
 status=0
 for target in key_file score_file; do
     corpus="$TREE/corpus-$target"

@@ -1,11 +1,9 @@
 #include "display/text_file.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <new>
+
+#include "display/file_bytes.hpp"
+#include "display/safe_write.hpp"
 
 namespace {
 
@@ -34,100 +32,21 @@ std::size_t afterLineEnd(const std::string& content, std::size_t at) {
     return at;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The mask applied to the mode of a new file. Emscripten's runtime starts with a mask of 0777,
-// which no real system has and which would make every new file unreadable: there the usual 022
-// stands in for it.
-mode_t creationMask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-#ifdef __EMSCRIPTEN__
-    if (mask == 0777)
-        return 022;
-#endif
-    return mask;
-}
-
-// The new file keeps the mode of the one it replaces; a new one gets the usual mode.
-mode_t modeFor(const std::filesystem::path& target) {
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0)
-        return old.st_mode & 07777;
-    return 0666 & ~creationMask();
-}
-
-// A link is followed, so that the file it names is replaced and the link itself stays.
-std::filesystem::path followLink(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error))
-        return path;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-    return error ? path : target;
-}
-
-// Writes the bytes to a temporary file beside the target and renames it over the target, so
-// that the old file stays whole until the new one is complete.
-bool replaceFile(const std::filesystem::path& link, const std::string& bytes) {
-    const std::filesystem::path target = followLink(link);
-    // A file without write permission is left as it is, though the directory would allow it.
-    if (::access(target.c_str(), W_OK) != 0 && errno == EACCES)
-        return false;
-    std::string temporary =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) {
-        ::chmod(temporary.c_str(), modeFor(target));
-        ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-    }
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
-}
-
 } // namespace
 
 OpenResult openForReading(TextFile& file, const std::string& name) {
+    return openForReadingLines(file, name, EveryLine);
+}
+
+OpenResult openForReadingLines(TextFile& file, const std::string& name, std::size_t lines) {
     closeFile(file);
-    const std::filesystem::path path = pathOf(file, name);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return error ? OpenResult::Unreadable : OpenResult::Missing;
-    if (!std::filesystem::is_regular_file(path, error))
-        return OpenResult::Unreadable;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return OpenResult::Unreadable;
-    std::string content;
-    try {
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return OpenResult::Unreadable; // a read error, as on a failing disk
-    }
-    if (in.bad())
-        return OpenResult::Unreadable;
-    file.Length = content.size();
-    const std::size_t mark = content.find(EndMark);
-    if (mark != std::string::npos)
-        content.resize(mark);
+    FileBytes bytes = readFileBytes(pathOf(file, name), lines);
+    if (bytes.Outcome != ReadOutcome::Read)
+        return bytes.Outcome == ReadOutcome::Missing ? OpenResult::Missing : OpenResult::Unreadable;
+    file.Length = bytes.Length;
     file.Mode = FileMode::Reading;
     file.Name = name;
-    file.Content = std::move(content);
+    file.Content = std::move(bytes.Content);
     file.Position = 0;
     return OpenResult::Opened;
 }
@@ -139,14 +58,30 @@ void openForWriting(TextFile& file, const std::string& name) {
     file.Content.clear();
     file.Position = 0;
     file.Length = 0;
+    file.WriteFailed = false;
 }
 
 void writeLine(TextFile& file, std::string_view text) {
+    if (file.Mode != FileMode::Writing || file.WriteFailed)
+        return;
+    try {
+        file.Content.append(text);
+        file.Content.append("\r\n");
+    } catch (const std::bad_alloc&) {
+        file.WriteFailed = true;
+        std::string().swap(file.Content);
+    }
+    file.Length = file.Content.size();
+}
+
+void reserveForWriting(TextFile& file, std::size_t bytes) {
     if (file.Mode != FileMode::Writing)
         return;
-    file.Content.append(text);
-    file.Content.append("\r\n");
-    file.Length = file.Content.size();
+    try {
+        file.Content.reserve(bytes + 1); // and the end mark
+    } catch (const std::bad_alloc&) {
+        // Left to grow as lines come, or to fail then.
+    }
 }
 
 std::optional<std::string> readLine(TextFile& file) {
@@ -185,12 +120,30 @@ std::size_t fileLength(const TextFile& file) {
 
 bool closeFile(TextFile& file) {
     bool ok = true;
-    if (file.Mode == FileMode::Writing)
-        ok = replaceFile(pathOf(file, file.Name), file.Content + EndMark);
+    if (file.Mode == FileMode::Writing) {
+        const bool hadLock = isLocked(file.Lock);
+        const bool locked = lockFiles(file);
+        try {
+            file.Content.push_back(EndMark);
+        } catch (const std::bad_alloc&) {
+            file.WriteFailed = true;
+        }
+        ok = !file.WriteFailed && replaceFile(pathOf(file, file.Name), file.Content, locked);
+        if (!hadLock)
+            unlockFiles(file);
+    }
     file.Mode = FileMode::Closed;
-    file.Content.clear();
+    std::string().swap(file.Content); // a large file's memory goes back at once
     file.Position = 0;
     return ok;
+}
+
+bool lockFiles(TextFile& file) {
+    return lockDirectory(file.Lock, file.Directory);
+}
+
+void unlockFiles(TextFile& file) {
+    unlockDirectory(file.Lock);
 }
 
 std::string firstItem(std::string_view line, std::string_view* rest) {

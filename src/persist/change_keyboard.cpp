@@ -38,8 +38,8 @@ static_assert(std::size(Prompts) == BindingOrder.size());
 constexpr const char* FirstFooter = "Press Enter to continue.";
 constexpr const char* Footer = "Press Enter to continue";
 constexpr const char* AnswerFooter = "Press ENTER to continue.";
-// An answer the keyboard file would not give back unchanged.
-constexpr const char* Refusal = "No commas or blanks at the ends: again";
+// An answer no line of the keyboard file could give back unchanged.
+constexpr const char* Refusal = "That key cannot be saved: again";
 
 std::string askFor(Game& game, const KeyPrompt& prompt, const char* footer) {
     Screen& screen = game.TheScreen;

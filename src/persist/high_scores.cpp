@@ -1,5 +1,7 @@
 #include "persist/high_scores.hpp"
 
+#include <new>
+#include <optional>
 #include <vector>
 
 #include "display/page.hpp"
@@ -22,37 +24,69 @@ constexpr const char* Heading[] = {
 constexpr const char* NotSaved = "     The scores could not be saved.";
 constexpr const char* NotRead = " Cannot read score.txt; score not saved.";
 
-// The lines of the score file; a file of 0 or 1 byte counts as empty.
-std::vector<std::string> readScoreLines(TextFile& file) {
-    std::vector<std::string> lines;
-    if (fileLength(file) > 1)
-        while (std::optional<std::string> line = readLine(file))
-            lines.push_back(std::move(*line));
+// The lines of the score file; a file of 0 or 1 byte counts as empty. The lines are kept where
+// they stand in the file's bytes, which become the lines' text: a large file is held once.
+ScoreLines readScoreLines(TextFile& file) {
+    ScoreLines lines;
+    if (fileLength(file) > 1) {
+        for (std::size_t start = file.Position; std::optional<std::string> line = readLine(file);
+             start = file.Position) {
+            if (line->empty())
+                ++lines.EmptyLines;
+            else
+                lines.Places.push_back(
+                    {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line->size())});
+        }
+    }
+    lines.Text = std::move(file.Content);
+    closeFile(file);
     return lines;
 }
 
-bool writeScoreLines(TextFile& file, const std::vector<std::string>& lines) {
+bool writeScoreLines(TextFile& file, const ScoreLines& lines) {
     openForWriting(file, ScoreFileName);
-    for (const std::string& line : lines)
-        writeLine(file, line);
+    reserveForWriting(file, 2 * (lines.EmptyLines + lines.Places.size()) + lines.Text.size());
+    for (std::size_t i = 0; i < lines.EmptyLines; ++i)
+        writeLine(file, "");
+    for (const LinePlace place : lines.Places)
+        writeLine(file, lineAt(lines, place));
     return closeFile(file);
 }
 
+// What the file holds now, as another copy of the game may have added to it while the name was
+// typed, with the new line added and sorted. Nothing when it cannot be read or held.
+std::optional<ScoreLines> mergedScoreLines(TextFile& file, const std::string& newLine) {
+    const OpenResult opened = openForReading(file, ScoreFileName);
+    if (opened == OpenResult::Unreadable)
+        return std::nullopt;
+    try {
+        ScoreLines lines = readScoreLines(file);
+        addScoreLine(lines, newLine);
+        sortScoreLines(lines);
+        return lines;
+    } catch (const std::bad_alloc&) {
+        closeFile(file);
+        return std::nullopt;
+    }
+}
+
 // "          " then the score right-aligned in five columns, a blank and the name.
-std::string tableRow(const std::string& line) {
+std::string tableRow(std::string_view line) {
     const long score = 99999 - static_cast<long>(parseNumber(line.substr(0, 5)));
     std::string digits = std::to_string(score);
     return std::string(10, ' ') + std::string(5 - digits.size(), ' ') + digits + ' ' +
-           line.substr(5, ShownNameLength);
+           std::string(line.substr(5, ShownNameLength));
 }
 
 // The top-scores page; gives the number of entries shown.
-int showTopScores(Game& game, const std::vector<std::string>& lines) {
+int showTopScores(Game& game, const ScoreLines& lines) {
     Screen& screen = game.TheScreen;
     clearScreen(screen);
     printLines(game, Heading);
     int shown = 0;
-    for (const std::string& line : lines) {
+    // Empty lines are never shown.
+    for (const LinePlace place : lines.Places) {
+        const std::string_view line = lineAt(lines, place);
         if (shown == MostRowsShown)
             break;
         if (!isShownScoreLine(line))
@@ -68,6 +102,8 @@ int showTopScores(Game& game, const std::vector<std::string>& lines) {
 void runHighScores(Game& game) {
     TextFile& file = game.File;
     Screen& screen = game.TheScreen;
+    // Under the lock, so that a file another copy is writing just now is not taken for missing.
+    lockFiles(file);
     OpenResult opened = openForReading(file, ScoreFileName);
     bool saved = true;
     if (opened == OpenResult::Missing) {
@@ -75,19 +111,31 @@ void runHighScores(Game& game) {
         saved = closeFile(file);
         opened = openForReading(file, ScoreFileName);
     }
-    const bool readable = opened != OpenResult::Unreadable;
+    unlockFiles(file);
+    bool readable = opened != OpenResult::Unreadable;
+    closeFile(file); // read again once the name is known
 
     clearScreen(screen);
     std::string name = readLineWithPrompt(game, "Enter your name:").substr(0, LongestName);
-    std::vector<std::string> lines = readScoreLines(file);
-    lines.push_back(scoreCode(game.Score) + name);
-    sortScoreLines(lines);
-    closeFile(file);
+    const std::string newLine = scoreCode(game.Score) + name;
+    // The lock is held only from this read to the end of the write: a copy waiting at its name
+    // prompt keeps no other from saving.
+    lockFiles(file);
+    std::optional<ScoreLines> lines;
     // A file that is there but cannot be read is never replaced.
-    if (readable)
-        saved = writeScoreLines(file, lines);
+    if (readable) {
+        lines = mergedScoreLines(file, newLine);
+        readable = lines.has_value();
+        if (lines)
+            saved = writeScoreLines(file, *lines);
+    }
+    unlockFiles(file);
+    if (!lines) {
+        lines.emplace();
+        addScoreLine(*lines, newLine);
+    }
 
-    const int shown = showTopScores(game, lines);
+    const int shown = showTopScores(game, *lines);
     if (!readable || !saved) {
         setTextPosition(screen, MessageRow, 1);
         printText(game, readable ? NotSaved : NotRead, false);

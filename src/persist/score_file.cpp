@@ -27,3 +27,29 @@ bool isShownScoreLine(std::string_view line) {
     return line.size() >= CodeLength && std::all_of(line.begin(), line.begin() + CodeLength,
                                                     [](char c) { return c >= '0' && c <= '9'; });
 }
+
+void addScoreLine(ScoreLines& lines, std::string_view line) {
+    if (line.empty()) {
+        ++lines.EmptyLines;
+        return;
+    }
+    lines.Places.push_back(
+        {static_cast<std::uint32_t>(lines.Text.size()), static_cast<std::uint32_t>(line.size())});
+    lines.Text.append(line);
+}
+
+void sortScoreLines(ScoreLines& lines) {
+    // std::string_view, too, compares its characters as unsigned bytes.
+    const auto before = [&lines](LinePlace a, LinePlace b) {
+        return lineAt(lines, a) < lineAt(lines, b);
+    };
+    std::vector<LinePlace>& places = lines.Places;
+    // A file the game wrote is sorted already: only its newest line needs its place.
+    if (!places.empty() && std::is_sorted(places.begin(), places.end() - 1, before)) {
+        const LinePlace last = places.back();
+        const auto at = std::upper_bound(places.begin(), places.end() - 1, last, before);
+        std::rotate(at, places.end() - 1, places.end());
+        return;
+    }
+    std::stable_sort(places.begin(), places.end(), before);
+}

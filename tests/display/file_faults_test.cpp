@@ -4,6 +4,7 @@
 
 #include "display/text_file.hpp"
 #include "support/test_support.hpp"
+#include "support/unprivileged.hpp"
 
 // A file that is there but fails while it is read, as on a failing disk, is unreadable: the game
 // goes on and never takes it for empty.
@@ -21,16 +22,18 @@ TEST(FileFaults, AReadErrorMakesTheFileUnreadable) {
 // A file the player made read-only stays as it is, although its directory would let the game put
 // a new one in its place.
 TEST(FileFaults, AFileWithoutWritePermissionIsNotReplaced) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root, which writes whatever the permission bits say; the "
-                        "case runs only for an ordinary user";
     TestGame t;
     const auto path = t.dir / "score.txt";
     writeBytes(path, "99879Ann\r\n\x1a");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    openForWriting(t.game.File, "score.txt");
-    writeLine(t.game.File, "99999");
-    EXPECT_FALSE(closeFile(t.game.File));
-    EXPECT_EQ(readBytes(path), "99879Ann\r\n\x1a");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir), {}), 1);
+    unprivileged::giveToRunner(t.dir);
+    unprivileged::runAsOrdinaryUser([&] {
+        TextFile file;
+        file.Directory = t.dir;
+        openForWriting(file, "score.txt");
+        writeLine(file, "99999");
+        EXPECT_FALSE(closeFile(file));
+        EXPECT_EQ(readBytes(path), "99879Ann\r\n\x1a");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir), {}), 1);
+    });
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "display/text_file.hpp"
 #include "persist/high_scores.hpp"
 #include "persist/key_bindings.hpp"
 #include "play/game.hpp"
@@ -93,9 +94,12 @@ struct FileWatch {
         if (const std::string fault = file_checks::keyFileFault(bytes); !fault.empty())
             return this->fault(name + ": " + fault);
         const std::vector<std::string> lines = file_checks::writtenLines(bytes);
-        for (std::size_t i = 0; i < BindingOrder.size(); ++i)
-            if (lines[i] != bindings.*BindingOrder[i])
+        // Each line gives its binding back by the item rule, in double quotes where it needs them.
+        for (std::size_t i = 0; i < BindingOrder.size(); ++i) {
+            std::string_view rest;
+            if (firstItem(lines[i], &rest) != bindings.*BindingOrder[i] || !rest.empty())
                 return fault(name + ": line " + std::to_string(i + 1) + " is not the binding");
+        }
     }
 };
 

@@ -24,6 +24,7 @@
 #include "screens/key_test_examinee.hpp"
 #include "support/file_checks.hpp"
 #include "support/test_support.hpp"
+#include "support/unprivileged.hpp"
 
 namespace {
 
@@ -135,7 +136,8 @@ enum class Kind {
     Directory,         // a directory with a file in it stands in each file's place
     Unreadable,        // both files well-formed, without read permission
     Unwritable,        // both files well-formed, without write permission
-    ReadOnlyDirectory, // both files well-formed, in a directory without write permission
+    ReadOnlyDirectory, // both files well-formed and writable, in a directory without write
+                       // permission
     BelowAFile,        // the game's directory lies below a regular file
     LinkToItself,      // each file a symbolic link to itself
     ReadError,         // each file a link to a regular file whose reading fails
@@ -212,11 +214,9 @@ struct MonkeyBadStart : ::testing::TestWithParam<BadStart> {};
 
 TEST_P(MonkeyBadStart, NoCrashNoDamageAndNoLostLines) {
     const BadStart& start = GetParam();
-    const bool root = ::geteuid() == 0;
-    if (root && (start.What == Kind::Unreadable || start.What == Kind::Unwritable ||
-                 start.What == Kind::ReadOnlyDirectory))
-        GTEST_SKIP() << "running as root, which reads and writes whatever the permission bits "
-                        "say; the case runs only for an ordinary user";
+    // Root reads and writes whatever the permission bits say: these run as an ordinary user.
+    const bool byPermission = start.What == Kind::Unreadable || start.What == Kind::Unwritable ||
+                              start.What == Kind::ReadOnlyDirectory;
     TestGame t;
     fs::path dir = t.dir;
     const fs::path scores = dir / ScoreFileName, keys = dir / KeyboardFileName;
@@ -250,6 +250,8 @@ TEST_P(MonkeyBadStart, NoCrashNoDamageAndNoLostLines) {
         fs::create_symlink("/proc/self/mem", keys);
         break;
     }
+    if (byPermission)
+        unprivileged::giveToRunner(t.dir);
     const std::string scoresBefore = bytesOf(scores), keysBefore = bytesOf(keys);
     if (start.What == Kind::Unreadable || start.What == Kind::Unwritable) {
         const auto perms = start.What == Kind::Unreadable ? fs::perms::none : fs::perms::owner_read;
@@ -259,48 +261,59 @@ TEST_P(MonkeyBadStart, NoCrashNoDamageAndNoLostLines) {
     if (start.What == Kind::ReadOnlyDirectory)
         fs::permissions(t.dir, fs::perms::owner_read | fs::perms::owner_exec);
 
-    MonkeyRun run;
-    run.GameSeconds = start.GameSeconds * mainRunMinutes() / ShortRunMinutes;
-    run.LongestSession = 45;
-    run.QuitEvery = 6; // so that every session gets to the score file
-    run.Errands = LoadSaveAndPlay;
-    run.Seed = monkeySeed(77);
-    FileWatch watch(dir);
-    runMonkey(run, dir, watch);
-    std::printf("monkey, %s: %s\n", start.Name, summary(run, watch).c_str());
-    fs::permissions(t.dir, fs::perms::owner_all);
+    const auto runAndCheck = [&] {
+        MonkeyRun run;
+        run.GameSeconds = start.GameSeconds * mainRunMinutes() / ShortRunMinutes;
+        run.LongestSession = 45;
+        run.QuitEvery = 6; // so that every session gets to the score file
+        run.Errands = LoadSaveAndPlay;
+        run.Seed = monkeySeed(77);
+        FileWatch watch(dir);
+        runMonkey(run, dir, watch);
+        std::printf("monkey, %s: %s\n", start.Name, summary(run, watch).c_str());
+        fs::permissions(t.dir, fs::perms::owner_all);
 
-    EXPECT_EQ(watch.Faults, std::vector<std::string>{});
-    EXPECT_GT(seenOf(run, Page::TopScores), 0);
-    EXPECT_GT(seenOf(run, Page::Loaded) + seenOf(run, Page::NoKeyboard), 0);
-    EXPECT_GT(seenOf(run, Page::Saved) + seenOf(run, Page::NotSaved), 0);
-    switch (start.What) {
-    case Kind::Bytes:
-        break;
-    case Kind::Directory:
-        for (const fs::path& path : {scores, keys}) {
-            EXPECT_TRUE(fs::is_directory(path));
-            EXPECT_EQ(readBytes(path / "inside"), "kept");
+        EXPECT_EQ(watch.Faults, std::vector<std::string>{});
+        EXPECT_GT(seenOf(run, Page::TopScores), 0);
+        EXPECT_GT(seenOf(run, Page::Loaded) + seenOf(run, Page::NoKeyboard), 0);
+        EXPECT_GT(seenOf(run, Page::Saved) + seenOf(run, Page::NotSaved), 0);
+        switch (start.What) {
+        case Kind::Bytes:
+            break;
+        case Kind::Directory:
+            for (const fs::path& path : {scores, keys}) {
+                EXPECT_TRUE(fs::is_directory(path));
+                EXPECT_EQ(readBytes(path / "inside"), "kept");
+            }
+            EXPECT_EQ(seenOf(run, Page::Saved) + seenOf(run, Page::Loaded), 0);
+            break;
+        case Kind::Unreadable:
+            fs::permissions(scores, fs::perms::owner_read);
+            fs::permissions(keys, fs::perms::owner_read);
+            [[fallthrough]];
+        case Kind::Unwritable:
+            EXPECT_EQ(readBytes(scores), scoresBefore);
+            EXPECT_EQ(readBytes(keys), keysBefore);
+            break;
+        case Kind::ReadOnlyDirectory:
+            // Writable files are written in place, and nothing else appears beside them.
+            EXPECT_GT(seenOf(run, Page::Saved), 0);
+            EXPECT_NE(readBytes(scores), scoresBefore);
+            EXPECT_EQ(std::distance(fs::directory_iterator(t.dir), {}), 2);
+            break;
+        case Kind::BelowAFile:
+            EXPECT_EQ(readBytes(t.dir / "plain"), "kept");
+            break;
+        case Kind::LinkToItself:
+        case Kind::ReadError:
+            EXPECT_TRUE(fs::is_symlink(scores)) << "the score file was replaced";
+            break;
         }
-        EXPECT_EQ(seenOf(run, Page::Saved) + seenOf(run, Page::Loaded), 0);
-        break;
-    case Kind::Unreadable:
-        fs::permissions(scores, fs::perms::owner_read);
-        fs::permissions(keys, fs::perms::owner_read);
-        [[fallthrough]];
-    case Kind::Unwritable:
-    case Kind::ReadOnlyDirectory:
-        EXPECT_EQ(readBytes(scores), scoresBefore);
-        EXPECT_EQ(readBytes(keys), keysBefore);
-        break;
-    case Kind::BelowAFile:
-        EXPECT_EQ(readBytes(t.dir / "plain"), "kept");
-        break;
-    case Kind::LinkToItself:
-    case Kind::ReadError:
-        EXPECT_TRUE(fs::is_symlink(scores)) << "the score file was replaced";
-        break;
-    }
+    };
+    if (byPermission)
+        unprivileged::runAsOrdinaryUser(runAndCheck);
+    else
+        runAndCheck();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MonkeyBadStart, ::testing::ValuesIn(BadStarts),

@@ -7,6 +7,7 @@
 #include "persist/high_scores.hpp"
 #include "persist/score_file.hpp"
 #include "support/test_support.hpp"
+#include "support/unprivileged.hpp"
 
 namespace {
 
@@ -234,8 +235,10 @@ TEST_F(HighScoresTest, ScoresThatCannotBeSavedAreSaidSo) {
              return dir / "plain" / "sub";
          },
          false},
-        {"read-only directory",
+        // A writable file there would be written in place.
+        {"read-only directory and file",
          [](const auto& dir) {
+             std::filesystem::permissions(dir / "score.txt", std::filesystem::perms::owner_read);
              std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_exec);
              return dir;
@@ -243,21 +246,23 @@ TEST_F(HighScoresTest, ScoresThatCannotBeSavedAreSaidSo) {
          true},
     };
     for (const auto& c : cases) {
-        if (c.withOldFile && ::geteuid() == 0)
-            continue; // permission bits do not stop root
         TestGame t;
         const std::string old = fileOf({"99000Bo"});
         writeBytes(t.dir / "score.txt", old);
-        t.game.File.Directory = c.directory(t.dir);
-        t.game.Score = 120;
-        t.pressText("Ann\r");
-        runHighScores(t.game);
-        EXPECT_EQ(readBytes(t.dir / "score.txt"), old) << c.name;
-        EXPECT_EQ(trimmed(textOnRow(t.screen(), 24)), "     The scores could not be saved.")
-            << c.name;
-        EXPECT_EQ(trimmed(textOnRow(t.screen(), c.withOldFile ? 5 : 4)), "            120 Ann");
-        EXPECT_EQ(t.game.ScoreRowsShown, c.withOldFile ? 2 : 1) << c.name;
-        EXPECT_EQ(t.screen().TextRow, 4 + t.game.ScoreRowsShown);
+        unprivileged::giveToRunner(t.dir);
+        // Permission bits do not stop root: the cases run as an ordinary user.
+        unprivileged::runAsOrdinaryUser([&] {
+            t.game.File.Directory = c.directory(t.dir);
+            t.game.Score = 120;
+            t.pressText("Ann\r");
+            runHighScores(t.game);
+            EXPECT_EQ(readBytes(t.dir / "score.txt"), old) << c.name;
+            EXPECT_EQ(trimmed(textOnRow(t.screen(), 24)), "     The scores could not be saved.")
+                << c.name;
+            EXPECT_EQ(trimmed(textOnRow(t.screen(), c.withOldFile ? 5 : 4)), "            120 Ann");
+            EXPECT_EQ(t.game.ScoreRowsShown, c.withOldFile ? 2 : 1) << c.name;
+            EXPECT_EQ(t.screen().TextRow, 4 + t.game.ScoreRowsShown);
+        });
     }
 }
 
@@ -271,15 +276,17 @@ TEST_F(HighScoresTest, AFileThatCannotBeReadIsNotReplaced) {
     EXPECT_EQ(row(24), " Cannot read score.txt; score not saved.");
     expectLeftUnder(1);
 
-    if (::geteuid() == 0)
-        return; // root reads whatever the permission bits say
+    // Root reads whatever the permission bits say: this case runs as an ordinary user.
     TestGame u;
     writeBytes(u.dir / "score.txt", fileOf({"99000Bo"}));
     std::filesystem::permissions(u.dir / "score.txt", std::filesystem::perms::none);
-    u.game.Score = 1;
-    u.pressText("A\r");
-    runHighScores(u.game);
+    unprivileged::giveToRunner(u.dir);
+    unprivileged::runAsOrdinaryUser([&] {
+        u.game.Score = 1;
+        u.pressText("A\r");
+        runHighScores(u.game);
+        EXPECT_EQ(u.game.ScoreRowsShown, 1);
+    });
     std::filesystem::permissions(u.dir / "score.txt", std::filesystem::perms::owner_read);
     EXPECT_EQ(readBytes(u.dir / "score.txt"), fileOf({"99000Bo"}));
-    EXPECT_EQ(u.game.ScoreRowsShown, 1);
 }

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include "display/text_file.hpp"
 #include "persist/key_bindings.hpp"
+#include "persist/key_file.hpp"
 #include "support/test_support.hpp"
+#include "support/unprivileged.hpp"
 
 namespace {
 
@@ -240,33 +243,63 @@ TEST_F(KeyBindingsTest, ChangeShowsTheSummaryWithItsLabels) {
     EXPECT_FALSE(std::filesystem::exists(cfg())); // only saving writes the file
 }
 
-TEST_F(KeyBindingsTest, AnswerTheFileCannotHoldIsAskedAgain) {
-    // Typed inside double quotes, an answer may begin or end with a blank or hold a comma.
-    const char* const refused[] = {"\" a\"", "\"a \"", "\"a,b\"", "\" \"", "\"q,\""};
-    for (const char* answer : refused) {
-        TestGame t;
-        t.pressText(std::string(answer) + "\r");
-        t.host.StopAt = 2;
-        EXPECT_THROW(changeKeyboard(t.game), QuitRequested) << answer;
-        EXPECT_EQ(t.game.Bindings.bossKey, "b") << answer;
-        EXPECT_EQ(trimmed(textOnRow(t.screen(), 14)), "No commas or blanks at the ends: again");
-        EXPECT_EQ(trimmed(textOnRow(t.screen(), 12)), "Press Enter to continue.");
-        EXPECT_EQ(textOnRow(t.screen(), 10).substr(0, 36), "Enter key to activate boss screen:? ");
-        EXPECT_EQ(trimmed(textOnRow(t.screen(), 11)), "");
-
-        TestGame u;
-        u.pressText(std::string(answer) + "\r");
-        typeAnswers(u, {"x", "q", "t", "v", "d", "f", "c", "r", "i", "m", "j", "k", "n", "u"});
-        changeKeyboard(u.game);
-        EXPECT_EQ(u.game.Bindings.bossKey, "x") << answer;
+TEST_F(KeyBindingsTest, AnswersInQuotesAreSavedInQuotesAndLoadBack) {
+    // Typed inside double quotes, an answer may begin or end with a blank or hold a comma: the
+    // space bar and the comma key can be bound, and the file holds them inside quotes.
+    const std::pair<std::string, std::string> answers[] = {
+        {"\" a\"", " a"}, {"\"a \"", "a "}, {"\"a,b\"", "a,b"},   {"\" \"", " "}, {"\"q,\"", "q,"},
+        {"\",\"", ","},   {"b", "b"},       {"\"  x \"", "  x "}, {"\"x\"", "x"}, {"a\"b", "a\"b"},
+        {"j", "j"},       {"k", "k"},       {"n", "n"},           {"u", "u"},
+    };
+    std::vector<std::string> typed, expected;
+    for (const auto& [in, out] : answers) {
+        typed.push_back(in);
+        expected.push_back(out);
     }
-    // Once an answer is taken, the refusal goes from the page.
-    TestGame t;
-    t.pressText("\" a\"\rz\r");
-    t.host.StopAt = 2;
-    EXPECT_THROW(changeKeyboard(t.game), QuitRequested);
-    EXPECT_EQ(trimmed(textOnRow(t.screen(), 11)), "boss key = z");
-    EXPECT_EQ(trimmed(textOnRow(t.screen(), 14)), "");
+    typeAnswers(t, typed);
+    changeKeyboard(t.game);
+    ASSERT_EQ(bindingsOf(t.game.Bindings), expected);
+    t.press({"\r"});
+    saveKeyboard(t.game);
+    EXPECT_EQ(readBytes(cfg()), "\" a\"\r\n\"a \"\r\n\"a,b\"\r\n\" \"\r\n\"q,\"\r\n\",\"\r\nb\r\n"
+                                "\"  x \"\r\nx\r\na\"b\r\nj\r\nk\r\nn\r\nu\r\n\x1a");
+    setDefaultBindings(t.game);
+    t.press({"\r"});
+    loadKeyboard(t.game);
+    EXPECT_EQ(bindingsOf(t.game.Bindings), expected);
+}
+
+TEST_F(KeyBindingsTest, EachBindingHasTheFileLineThatGivesItBack) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"b", "b"},
+        {"", ""},
+        {"a b", "a b"},
+        {"a\"", "a\""},
+        {"a\t", "a\t"}, // the item rule drops trailing spaces only
+        {" ", "\" \""},
+        {"\ta", "\"\ta\""},
+        {"a ", "\"a \""},
+        {",", "\",\""},
+        {"\"", std::nullopt},   // needs the quotes and holds one
+        {"\"a", std::nullopt},  // the same
+        {" a\"", std::nullopt}, // the same
+        {"a,\"", std::nullopt}, // the same
+        {"a\r", std::nullopt},  // no line holds a line end
+        {"\x1a", std::nullopt}, // nor the end mark
+    };
+    for (const auto& [binding, line] : cases) {
+        EXPECT_EQ(fileLineOf(binding), line) << binding;
+        if (!line)
+            continue;
+        std::string_view rest;
+        EXPECT_EQ(firstItem(*line, &rest), binding) << *line;
+        EXPECT_EQ(rest, "") << *line;
+    }
+    // A binding no line can hold is never saved: the old file stays.
+    writeBytes(cfg(), "old");
+    t.game.Bindings.quitKey = "\"a";
+    EXPECT_FALSE(writeKeyboardFile(t.game.File, t.game.Bindings));
+    EXPECT_EQ(readBytes(cfg()), "old");
 }
 
 TEST_F(KeyBindingsTest, EveryAcceptedAnswerSavesAndLoadsBack) {
@@ -309,8 +342,10 @@ TEST_F(KeyBindingsTest, AKeyboardThatCannotBeSavedIsSaidSo) {
              writeBytes(dir / "plain", "x");
              return dir / "plain" / "sub";
          }},
-        {"read-only directory",
+        // A writable file there would be written in place.
+        {"read-only directory and file",
          [](const auto& dir) {
+             std::filesystem::permissions(dir / "TAMBOREL.CFG", std::filesystem::perms::owner_read);
              std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_exec);
              return dir;
@@ -321,14 +356,16 @@ TEST_F(KeyBindingsTest, AKeyboardThatCannotBeSavedIsSaidSo) {
         t.host.StopAt = 600;
         const std::string old = fileOf({"1", "2"});
         writeBytes(t.dir / "TAMBOREL.CFG", old);
-        if (std::string(c.name) == "read-only directory" && ::geteuid() == 0)
-            continue; // permission bits do not stop root
-        t.game.File.Directory = c.directory(t.dir);
-        t.press({"\r"});
-        saveKeyboard(t.game);
-        EXPECT_EQ(readBytes(t.dir / "TAMBOREL.CFG"), old) << c.name;
-        EXPECT_EQ(framed(t.screen(), 4), "         COULD NOT SAVE KEYBOARD") << c.name;
-        EXPECT_EQ(framed(t.screen(), 8), "         Press Enter to continue");
-        EXPECT_TRUE(t.game.Keys.empty());
+        unprivileged::giveToRunner(t.dir);
+        // Permission bits do not stop root: the cases run as an ordinary user.
+        unprivileged::runAsOrdinaryUser([&] {
+            t.game.File.Directory = c.directory(t.dir);
+            t.press({"\r"});
+            saveKeyboard(t.game);
+            EXPECT_EQ(readBytes(t.dir / "TAMBOREL.CFG"), old) << c.name;
+            EXPECT_EQ(framed(t.screen(), 4), "         COULD NOT SAVE KEYBOARD") << c.name;
+            EXPECT_EQ(framed(t.screen(), 8), "         Press Enter to continue");
+            EXPECT_TRUE(t.game.Keys.empty());
+        });
     }
 }

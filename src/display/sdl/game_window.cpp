@@ -88,7 +88,7 @@ void release(GameWindow& window) {
 } // namespace
 
 GameWindow::GameWindow() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the host reads SIGINT and SIGTERM itself
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the host reads the stop signals itself
     chooseRealDisplays();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw NoDisplay{SDL_GetError()};
