@@ -10,8 +10,9 @@ struct TextFile;
 
 // The line that holds a binding in the keyboard file, so that the item rule reads it back
 // exactly: the binding itself where that reads back, otherwise (it begins with a blank or a
-// double quote, ends with a space or holds a comma) the binding inside double quotes. Nothing when no line can hold it: it
-// would need the quotes and holds a double quote, or it holds a line end or 0x1A.
+// double quote, ends with a space or holds a comma) the binding inside double quotes. Nothing when
+// no line can hold it: it would need the quotes and holds a double quote, or it holds a line end or
+// 0x1A.
 std::optional<std::string> fileLineOf(std::string_view binding);
 // True when some line of the keyboard file holds the binding.
 bool fileKeepsBinding(std::string_view binding);

@@ -1,7 +1,7 @@
 #pragma once
 
-// SIGINT, SIGTERM and SIGHUP, taken as a request to stop rather than left to kill the process. They are
-// blocked from construction on and read from a file descriptor, so that a sleep ends the moment
+// SIGINT, SIGTERM and SIGHUP, taken as a request to stop rather than left to kill the process. They
+// are blocked from construction on and read from a file descriptor, so that a sleep ends the moment
 // one arrives. Build it before any thread is started, so that every thread blocks them.
 struct StopSignals {
     StopSignals();
