@@ -1,11 +1,13 @@
 # Tests of the browser build, run from the desktop's build: `make web` has built build-web.
 set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
 
-# The key translation and the pacing of the page are plain code, tested here without a browser.
+# The key translation, the pacing and the gamepads of the page are plain code, tested here
+# without a browser.
 add_executable(test_web tests/web/web_keys_test.cpp tests/web/real_time_pace_test.cpp
-               src/display/web/web_keys.cpp src/display/web/real_time_pace.cpp)
+               tests/web/gamepad_changes_test.cpp src/display/web/web_keys.cpp
+               src/display/web/real_time_pace.cpp src/display/web/gamepad_changes.cpp)
 target_include_directories(test_web PRIVATE src tests)
-target_link_libraries(test_web PRIVATE GTest::gtest_main)
+target_link_libraries(test_web PRIVATE tamborel_platform_checked GTest::gtest_main)
 target_compile_options(test_web PRIVATE ${WARNINGS} -Werror ${SANITIZERS})
 target_link_options(test_web PRIVATE ${SANITIZERS})
 gtest_discover_tests(test_web DISCOVERY_TIMEOUT 60)

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "display/screen.hpp"
+#include "display/web/web_gamepads.hpp"
 #include "display/web/web_keys.hpp"
 
 namespace {
@@ -93,6 +94,7 @@ bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double 
         keys.push_back(std::move(Typed.front()));
         Typed.pop_front();
     }
+    takeGamepads(Pads, readGamepads(), gameSeconds, keys);
     const bool shown = showIfDue(*this, screen);
     keepPace(*this, gameSeconds);
     return shown;
