@@ -25,3 +25,8 @@ set_tests_properties(web_same_bytes_as_native PROPERTIES TIMEOUT 300)
 add_test(NAME web_page_in_chromium
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/web/page.sh $<TARGET_FILE:scripted_run> ${WEB_BUILD})
 set_tests_properties(web_page_in_chromium PROPERTIES TIMEOUT 300)
+
+# Scripted gamepads in place of the browser's, in headless Chromium.
+add_test(NAME web_gamepads_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/gamepads_test.py ${WEB_BUILD}/web)
+set_tests_properties(web_gamepads_in_chromium PROPERTIES TIMEOUT 300)
