@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "display/screen.hpp"
 #include "display/letterbox.hpp"
+#include "display/screen.hpp"
 #include "display/sharp_scaling.hpp"
 
 namespace {

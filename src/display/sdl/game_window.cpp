@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "display/letterbox.hpp"
 #include "display/palette.hpp"
 #include "display/screen.hpp"
-#include "display/letterbox.hpp"
 
 namespace {
 
