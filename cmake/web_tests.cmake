@@ -1,11 +1,12 @@
 # Tests of the browser build, run from the desktop's build: `make web` has built build-web.
 set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
 
-# The key translation and the pacing of the page are plain code, tested here without a browser.
-add_executable(test_web tests/web/web_keys_test.cpp
-               src/display/web/web_keys.cpp)
+# The key translation and the gamepads of the page are plain code, tested here without a
+# browser.
+add_executable(test_web tests/web/web_keys_test.cpp tests/web/gamepad_changes_test.cpp
+               src/display/web/web_keys.cpp src/display/web/gamepad_changes.cpp)
 target_include_directories(test_web PRIVATE src tests)
-target_link_libraries(test_web PRIVATE GTest::gtest_main)
+target_link_libraries(test_web PRIVATE tamborel_platform_checked GTest::gtest_main)
 target_compile_options(test_web PRIVATE ${WARNINGS} -Werror ${SANITIZERS})
 target_link_options(test_web PRIVATE ${SANITIZERS})
 gtest_discover_tests(test_web DISCOVERY_TIMEOUT 60)
@@ -23,3 +24,8 @@ set_tests_properties(web_same_bytes_as_native PROPERTIES TIMEOUT 300)
 add_test(NAME web_page_in_chromium
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/web/page.sh $<TARGET_FILE:scripted_run> ${WEB_BUILD})
 set_tests_properties(web_page_in_chromium PROPERTIES TIMEOUT 300)
+
+# Scripted gamepads in place of the browser's, in headless Chromium.
+add_test(NAME web_gamepads_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/gamepads_test.py ${WEB_BUILD}/web)
+set_tests_properties(web_gamepads_in_chromium PROPERTIES TIMEOUT 300)

@@ -22,9 +22,16 @@ if [ ! -f "$BUILD/compile_commands.json" ]; then
     echo "tidy: no $BUILD/compile_commands.json; run make build first"
     exit 1
 fi
-# The browser host is compiled by Emscripten only, so this build has no commands for it.
-if git ls-files -z 'src/*.cpp' ':!src/display/web/*' ':!src/web_main.cpp' | xargs -0 -n 4 -P "$JOBS" clang-tidy -p "$BUILD" --quiet \
-    2>/dev/null; then
+# Only the sources this build compiles: the browser host's own are compiled by Emscripten alone,
+# against headers the native compiler does not have.
+compiled() {
+    git ls-files 'src/*.cpp' | while read -r file; do
+        if grep -qF "\"file\": \"$SOURCE/$file\"" "$BUILD/compile_commands.json"; then
+            printf '%s\0' "$file"
+        fi
+    done
+}
+if compiled | xargs -0 -n 4 -P "$JOBS" clang-tidy -p "$BUILD" --quiet 2>/dev/null; then
     echo "tidy: no findings"
 else
     echo "tidy: findings above"

@@ -13,6 +13,7 @@ int main() {
     try {
         WebHost host;
         Game game{host};
+        host.Pads.Keys.Bindings = bindingTexts(game.Bindings); // gamepads type the bindings
         game.File.Directory = FilesDirectory;
         runProgram(game);
     } catch (const QuitRequested&) {

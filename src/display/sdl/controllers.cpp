@@ -4,11 +4,12 @@
 
 #include <optional>
 
+#include "display/controller_stick.hpp"
+
 namespace {
 
-constexpr int StickPushed = 16384;  // past half way the stick counts as pushed ...
-constexpr int StickReleased = 8192; // ... and back within a quarter as let go
-constexpr int NoController = -1;    // the id in a free place
+constexpr double StickRange = 32768.0; // an axis runs from -32768 to 32767
+constexpr int NoController = -1;       // the id in a free place
 
 std::optional<PadInput> inputOf(Uint8 button) {
     switch (button) {
@@ -72,28 +73,6 @@ void giveUpPlace(Controllers& pads, int place) {
     leavePlace(pads.Keys, place);
 }
 
-// The left stick's up and down, with a margin so that a stick resting near the threshold does
-// not flicker between pushed and let go.
-void moveStick(Controllers& pads, int place, int value, double gameSeconds,
-               std::deque<std::string>& keys) {
-    int& at = pads.StickAt[place];
-    int next = at;
-    if (value <= -StickPushed)
-        next = -1;
-    else if (value >= StickPushed)
-        next = 1;
-    else if ((at == -1 && value > -StickReleased) || (at == 1 && value < StickReleased))
-        next = 0;
-    if (next == at)
-        return;
-    if (at != 0)
-        releaseInput(pads.Keys, place, at < 0 ? PadInput::StickUp : PadInput::StickDown);
-    at = next;
-    if (at != 0)
-        pressInput(pads.Keys, place, at < 0 ? PadInput::StickUp : PadInput::StickDown, gameSeconds,
-                   keys);
-}
-
 void takeButton(Controllers& pads, const SDL_ControllerButtonEvent& change, double gameSeconds,
                 std::deque<std::string>& keys) {
     const int place = placeOf(pads, change.which);
@@ -141,7 +120,8 @@ void takeControllerEvent(Controllers& pads, const SDL_Event& event, double gameS
     case SDL_CONTROLLERAXISMOTION:
         if (const int place = placeOf(pads, event.caxis.which);
             place >= 0 && event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-            moveStick(pads, place, event.caxis.value, gameSeconds, keys);
+            moveStick(pads.Keys, place, pads.StickAt[place], event.caxis.value / StickRange,
+                      gameSeconds, keys);
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 
 #include "display/local_time.hpp"
 #include "display/screen.hpp"
+#include "display/web/web_gamepads.hpp"
 #include "display/web/web_keys.hpp"
 
 namespace {
@@ -92,6 +93,7 @@ bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double 
         keys.push_back(std::move(Typed.front()));
         Typed.pop_front();
     }
+    takeGamepads(Pads, readGamepads(), gameSeconds, keys);
     const bool shown = showIfDue(*this, screen);
     keepPace(*this, gameSeconds);
     return shown;

@@ -5,9 +5,10 @@
 #include "display/host.hpp"
 #include "display/real_time_pace.hpp"
 #include "display/web/canvas_view.hpp"
+#include "display/web/gamepad_changes.hpp"
 
-// The host of the page: the canvas, the keyboard, the clock and real-time pacing. Its frame
-// sleeps through Asyncify, so the browser runs between frames.
+// The host of the page: the canvas, the keyboard, gamepads, the clock and real-time pacing. Its
+// frame sleeps through Asyncify, so the browser runs between frames.
 struct WebHost : Host {
     WebHost();
     ~WebHost() override;
@@ -19,6 +20,7 @@ struct WebHost : Host {
     bool ScreenshotWanted = false; // F12 or the page's button asked for a picture
     bool AwaitingPaint = false;    // shown in this animation frame: the next show waits
     RealTimePace Pace;             // game time tied to real time
+    WebGamepads Pads;              // gamepads, looked at every frame
 
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
