@@ -25,8 +25,19 @@ def report(what, value, unit, target, met):
     print("%-58s %8.1f %-4s (target: %s)%s" % (what, value, unit, target, "" if met else "   MISSED"))
 
 
+def process_kind(pid):
+    """Chromium's name for the part a process plays: renderer, gpu-process, ... or browser."""
+    try:
+        with open("/proc/%d/cmdline" % pid) as cmdline:
+            words = cmdline.read().replace("\0", " ").split()
+    except OSError:
+        return "gone"
+    kinds = [w[len("--type="):] for w in words if w.startswith("--type=")]
+    return kinds[0] if kinds else "browser"
+
+
 def tree_ticks(root):
-    """CPU ticks (user and system) of a process and all its descendants."""
+    """CPU ticks (user and system) of a process and all its descendants, by process kind."""
     children = {}
     for entry in os.listdir("/proc"):
         if entry.isdigit():
@@ -36,21 +47,37 @@ def tree_ticks(root):
             except OSError:
                 continue
             children.setdefault(int(fields[1]), []).append((int(entry), fields))
-    total, pending = 0, [root]
+    ticks, pending = {}, [root]
     with open("/proc/%d/stat" % root) as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
-        total += int(fields[11]) + int(fields[12])
+        ticks["browser"] = int(fields[11]) + int(fields[12])
     while pending:
         for pid, fields in children.get(pending.pop(), []):
-            total += int(fields[11]) + int(fields[12])
+            kind = process_kind(pid)
+            ticks[kind] = ticks.get(kind, 0) + int(fields[11]) + int(fields[12])
             pending.append(pid)
-    return total
+    return ticks
 
 
 def cpu_percent(browser):
+    """The browser's CPU over the interval in % of one core, in all and by process kind, and
+    the pictures the page drew a second."""
     before = tree_ticks(browser.process.pid)
+    paints = browser.evaluate("Module.tamborelPaints")
     time.sleep(MEASURE_SECONDS)  # the interval measured, not a wait for anything
-    return 100.0 * (tree_ticks(browser.process.pid) - before) / HZ / MEASURE_SECONDS
+    after = tree_ticks(browser.process.pid)
+    pictures = (browser.evaluate("Module.tamborelPaints") - paints) / MEASURE_SECONDS
+    parts = {kind: 100.0 * (after[kind] - before.get(kind, 0)) / HZ / MEASURE_SECONDS
+             for kind in after}
+    return sum(parts.values()), parts, pictures
+
+
+def report_cpu(what, measured):
+    cpu, parts, pictures = measured
+    report(what, cpu, "%", "under 5 % of one core", cpu < 5)
+    shares = ", ".join("%s %.1f %%" % (kind, share)
+                       for kind, share in sorted(parts.items(), key=lambda p: -p[1]) if share > 0)
+    print("  %.0f pictures a second; %s" % (pictures, shares or "no CPU counted"))
 
 
 def main():
@@ -69,14 +96,10 @@ def main():
                "under 1000 ms", statistics.median(loads) < 1000)
 
         reach_menu(browser)
-        cpu = cpu_percent(browser)
-        report("page: CPU of the browser on the main menu (animated)", cpu, "%",
-               "under 5 % of one core", cpu < 5)
+        report_cpu("page: CPU of the browser on the main menu (animated)", cpu_percent(browser))
         type_keys(browser, ["1"])
         wait_for_text(browser, "Press Enter to proceed to the test.", row=27)
-        cpu = cpu_percent(browser)
-        report("page: CPU of the browser on a still page (instructions)", cpu, "%",
-               "under 5 % of one core", cpu < 5)
+        report_cpu("page: CPU of the browser on a still page (instructions)", cpu_percent(browser))
         browser.reload()
         browser.wait_for(STARTED, 30, "the first picture")
         reach_menu(browser)
@@ -99,9 +122,7 @@ def main():
         wait_for_text(browser, "n reduces speed      m increases speed", row=11)
         type_keys(browser, ["\r"])
         wait_for_text(browser, "sp= 100", row=22)
-        cpu = cpu_percent(browser)
-        report("page: CPU of the browser in a game without keys", cpu, "%",
-               "under 5 % of one core", cpu < 5)
+        report_cpu("page: CPU of the browser in a game without keys", cpu_percent(browser))
 
 
 if __name__ == "__main__":
