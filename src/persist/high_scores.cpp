@@ -103,13 +103,14 @@ void runHighScores(Game& game) {
     TextFile& file = game.File;
     Screen& screen = game.TheScreen;
     // Under the lock, so that a file another copy is writing just now is not taken for missing.
+    // Only whether the file is there and can be read: its lines are read once the name is known.
     lockFiles(file);
-    OpenResult opened = openForReading(file, ScoreFileName);
+    OpenResult opened = openForReadingLines(file, ScoreFileName, 0);
     bool saved = true;
     if (opened == OpenResult::Missing) {
         openForWriting(file, ScoreFileName);
         saved = closeFile(file);
-        opened = openForReading(file, ScoreFileName);
+        opened = openForReadingLines(file, ScoreFileName, 0);
     }
     unlockFiles(file);
     bool readable = opened != OpenResult::Unreadable;
