@@ -12,10 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "display/headless_host.hpp"
-#include "persist/high_scores.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "persist/key_file.hpp"
+#include "persist/score_file.hpp"
 #include "play/game.hpp"
+#include "screens/high_scores.hpp"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "display/console.hpp"
-#include "display/headless_host.hpp"
-#include "display/screen.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "platform/console.hpp"
+#include "platform/screen/drawing.hpp"
+#include "platform/screen/screen.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "display/headless_host.hpp"
 #include "flow/play_loop.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "play/game.hpp"
 #include "play/pieces.hpp"
 #include "play/playfield.hpp"

@@ -1,57 +1,96 @@
-# The game's code as three libraries, for every build of it: the main build, its sanitizer
-# build for the tests, the fuzz build and a browser build.
+# The game's code as one library per layer, for every build of it: the main build, its
+# sanitizer build for the tests, the fuzz build and the browser build.
 #
-#   tamborel_platform<suffix>  src/display without src/display/sdl: the machine underneath
-#   tamborel_game<suffix>      src/play, src/screens, src/persist, src/flow: the game on top
-#   tamborel_sdl<suffix>       src/display/sdl: the window host
+#   tamborel_platform<suffix>  src/platform: the machine underneath (screen, files, input, time)
+#   tamborel_rules<suffix>     src/play: the rules
+#   tamborel_persist<suffix>   src/persist: the two files' formats
+#   tamborel_pages<suffix>     src/screens: the pages
+#   tamborel_flow<suffix>      src/flow: what runs next
+#   tamborel_game<suffix>      all of the game, with src as include root, for what links it
+#   tamborel_headless<suffix>  src/hosts/headless: the host of the tests and benchmarks
+#   tamborel_sdl<suffix>       src/hosts/sdl: the window host
+#   (tamborel_web_host, src/hosts/web, is added by cmake/web.cmake)
 #
-# The platform and the window host see only the display folder: a game include in them does not
-# build. What links them sees all of src.
+# Each library compiles against an include root of its own that holds only the folders it may
+# include, so an include that reaches up a layer, or from the platform into a host, does not
+# build, whether written "..." or <...>.
 get_filename_component(TAMBOREL_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
 
-file(GLOB TAMBOREL_PLATFORM_SOURCES CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/display/*.cpp)
-file(GLOB TAMBOREL_GAME_SOURCES CONFIGURE_DEPENDS
-    ${TAMBOREL_SOURCE_DIR}/play/*.cpp ${TAMBOREL_SOURCE_DIR}/screens/*.cpp
-    ${TAMBOREL_SOURCE_DIR}/persist/*.cpp ${TAMBOREL_SOURCE_DIR}/flow/*.cpp)
-file(GLOB TAMBOREL_SDL_SOURCES CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/display/sdl/*.cpp)
+# The folders of src that each layer may include, its own among them.
+set(TAMBOREL_SEES_platform platform)
+set(TAMBOREL_SEES_rules platform play)
+set(TAMBOREL_SEES_persist platform play persist)
+set(TAMBOREL_SEES_pages platform play persist screens)
+set(TAMBOREL_SEES_flow platform play persist screens flow)
+set(TAMBOREL_SEES_headless platform hosts/headless)
+set(TAMBOREL_SEES_sdl platform hosts/sdl)
+set(TAMBOREL_SEES_web_host platform hosts/web)
+
+set(TAMBOREL_FOLDER_rules play)
+set(TAMBOREL_FOLDER_persist persist)
+set(TAMBOREL_FOLDER_pages screens)
+set(TAMBOREL_FOLDER_flow flow)
+set(TAMBOREL_FOLDER_headless hosts/headless)
+set(TAMBOREL_FOLDER_sdl hosts/sdl)
+set(TAMBOREL_FOLDER_web_host hosts/web)
+
+file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
+foreach(layer rules persist pages flow headless sdl web_host)
+    file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
+         ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
+endforeach()
+
 # The helpers the tests and the fuzz targets share.
 file(GLOB TAMBOREL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS
     ${TAMBOREL_SOURCE_DIR}/../tests/support/*.cpp)
 
-# An include root holding nothing but the display folder.
-set(TAMBOREL_PLATFORM_INCLUDE ${CMAKE_BINARY_DIR}/platform_include)
-file(MAKE_DIRECTORY ${TAMBOREL_PLATFORM_INCLUDE})
-file(CREATE_LINK ${TAMBOREL_SOURCE_DIR}/display ${TAMBOREL_PLATFORM_INCLUDE}/display SYMBOLIC)
+# <build>/include/<layer>: links to the folders the layer sees, nothing else.
+function(tamborel_include_root layer out)
+    set(root ${CMAKE_BINARY_DIR}/include/${layer})
+    foreach(folder ${TAMBOREL_SEES_${layer}})
+        get_filename_component(parent ${root}/${folder} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        file(CREATE_LINK ${TAMBOREL_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endforeach()
+    set(${out} ${root} PARENT_SCOPE)
+endfunction()
 
 # The game's numbers are single precision, rounded after every operation: no fused multiply-add.
 # Public, so that everything built on the game (tests, fuzz targets, benchmarks) computes alike.
 set(TAMBOREL_NUMBER_OPTIONS -ffp-contract=off)
 
-function(tamborel_platform_target name)
-    target_include_directories(${name} PRIVATE ${TAMBOREL_PLATFORM_INCLUDE}
-                               INTERFACE ${TAMBOREL_SOURCE_DIR})
-    target_compile_options(${name} PUBLIC ${TAMBOREL_NUMBER_OPTIONS})
+# tamborel_add_layer(<layer> <suffix> <options> <libraries it links>...)
+function(tamborel_add_layer layer suffix options)
+    set(name tamborel_${layer}${suffix})
+    add_library(${name} STATIC ${TAMBOREL_SOURCES_${layer}})
+    tamborel_include_root(${layer} root)
+    target_include_directories(${name} PRIVATE ${root})
+    target_compile_options(${name} PRIVATE ${options})
+    foreach(below ${ARGN})
+        target_link_libraries(${name} PUBLIC ${below}${suffix})
+    endforeach()
 endfunction()
 
 # tamborel_add_libraries(<suffix> [SDL] [OPTIONS <private compile options>...])
-# Adds tamborel_platform<suffix> and tamborel_game<suffix>, and with SDL tamborel_sdl<suffix>
-# (which needs the PkgConfig::SDL2 and PNG::PNG targets).
+# Adds the layers above with <suffix>, the headless host, and with SDL the window host (which
+# needs the PkgConfig::SDL2 and PNG::PNG targets).
 function(tamborel_add_libraries suffix)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "SDL" "" "OPTIONS")
-    add_library(tamborel_platform${suffix} STATIC ${TAMBOREL_PLATFORM_SOURCES})
-    tamborel_platform_target(tamborel_platform${suffix})
-    target_compile_options(tamborel_platform${suffix} PRIVATE ${ARG_OPTIONS})
+    tamborel_add_layer(platform "${suffix}" "${ARG_OPTIONS}")
+    target_compile_options(tamborel_platform${suffix} PUBLIC ${TAMBOREL_NUMBER_OPTIONS})
+    tamborel_add_layer(rules "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
+    tamborel_add_layer(persist "${suffix}" "${ARG_OPTIONS}" tamborel_rules)
+    tamborel_add_layer(pages "${suffix}" "${ARG_OPTIONS}" tamborel_persist)
+    tamborel_add_layer(flow "${suffix}" "${ARG_OPTIONS}" tamborel_pages)
+    tamborel_add_layer(headless "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
 
-    add_library(tamborel_game${suffix} STATIC ${TAMBOREL_GAME_SOURCES})
-    target_include_directories(tamborel_game${suffix} PUBLIC ${TAMBOREL_SOURCE_DIR})
-    target_link_libraries(tamborel_game${suffix} PUBLIC tamborel_platform${suffix})
-    target_compile_options(tamborel_game${suffix} PRIVATE ${ARG_OPTIONS})
+    # What links the game sees all of src, as main and the tests do.
+    add_library(tamborel_game${suffix} INTERFACE)
+    target_include_directories(tamborel_game${suffix} INTERFACE ${TAMBOREL_SOURCE_DIR})
+    target_link_libraries(tamborel_game${suffix} INTERFACE tamborel_flow${suffix})
 
     if(ARG_SDL)
-        add_library(tamborel_sdl${suffix} STATIC ${TAMBOREL_SDL_SOURCES})
-        tamborel_platform_target(tamborel_sdl${suffix})
-        target_link_libraries(tamborel_sdl${suffix}
-                              PUBLIC tamborel_platform${suffix} PkgConfig::SDL2 PNG::PNG)
-        target_compile_options(tamborel_sdl${suffix} PRIVATE ${ARG_OPTIONS})
+        tamborel_add_layer(sdl "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
+        target_link_libraries(tamborel_sdl${suffix} PUBLIC PkgConfig::SDL2 PNG::PNG)
     endif()
 endfunction()

@@ -25,13 +25,9 @@ add_compile_options(-O3 ${WEB_EXCEPTIONS})
 add_link_options(-O3 ${WEB_EXCEPTIONS} -sALLOW_MEMORY_GROWTH=1)
 
 # The platform and the game from the same lists as on the desktop; the browser host apart, as
-# the window host is there: it sees only the display folder.
+# the window host is there: it sees only the platform.
 tamborel_add_libraries("" OPTIONS ${WARNINGS})
-file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS src/display/web/*.cpp)
-add_library(tamborel_web_host STATIC ${WEB_HOST_SOURCES})
-tamborel_platform_target(tamborel_web_host)
-target_link_libraries(tamborel_web_host PUBLIC tamborel_platform)
-target_compile_options(tamborel_web_host PRIVATE ${WARNINGS})
+tamborel_add_layer(web_host "" "${WARNINGS}" tamborel_platform)
 
 # The frame sleeps through Asyncify, so that the game's loops stay as they are. Asyncify makes
 # every function that may be on the stack at a sleep able to pause; library functions that never
@@ -48,8 +44,8 @@ set(WEB_ASYNC -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['emscripten_sleep']"
     # Pixel loops kept out of line stay out: not inlined into their one caller, which pauses.
     -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20)
 
-set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/display/web/shell.html
-                   ${CMAKE_SOURCE_DIR}/src/display/web/page.js)
+set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js)
 # One page into a directory of its own: index.html, index.js, the icon, and what `extra` adds.
 function(add_web_page target directory)
     add_executable(${target} src/web_main.cpp)
@@ -58,8 +54,8 @@ function(add_web_page target directory)
     target_link_options(${target} PRIVATE ${WEB_ASYNC} -lidbfs.js -sENVIRONMENT=web
         "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
         -sMINIFY_HTML=0 # the packaged minifier fails; the page is small
-        --shell-file ${CMAKE_SOURCE_DIR}/src/display/web/shell.html
-        --pre-js ${CMAKE_SOURCE_DIR}/src/display/web/page.js ${ARGN})
+        --shell-file ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
+        --pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js ${ARGN})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
         RUNTIME_OUTPUT_DIRECTORY ${directory} LINK_DEPENDS "${WEB_PAGE_FILES}")
     add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy
@@ -76,19 +72,19 @@ set(NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
 add_executable(scripted_run tests/web/scripted_run.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES})
 target_include_directories(scripted_run PRIVATE tests)
-target_link_libraries(scripted_run PRIVATE tamborel_game)
+target_link_libraries(scripted_run PRIVATE tamborel_game tamborel_headless)
 target_compile_options(scripted_run PRIVATE ${WARNINGS})
 target_link_options(scripted_run PRIVATE ${NODE_LINK})
 # The same run built as the page is, Asyncify included, its files in memory as the page's are.
 add_executable(scripted_run_paused tests/web/scripted_run.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES})
 target_include_directories(scripted_run_paused PRIVATE tests)
-target_link_libraries(scripted_run_paused PRIVATE tamborel_game)
+target_link_libraries(scripted_run_paused PRIVATE tamborel_game tamborel_headless)
 target_compile_options(scripted_run_paused PRIVATE ${WARNINGS})
 target_link_options(scripted_run_paused PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 ${WEB_ASYNC})
 
 # The benchmark built as the page is, Asyncify included, so that its figure is the page's. Its
 # files stay in memory: with Asyncify, Emscripten's fsync fails on node's real file system.
 add_executable(play_bench bench/play_bench.cpp)
-target_link_libraries(play_bench PRIVATE tamborel_game)
+target_link_libraries(play_bench PRIVATE tamborel_game tamborel_headless)
 target_compile_options(play_bench PRIVATE ${WARNINGS})
 target_link_options(play_bench PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 ${WEB_ASYNC})

@@ -4,7 +4,7 @@ set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
 # The key translation and the gamepads of the page are plain code, tested here without a
 # browser.
 add_executable(test_web tests/web/web_keys_test.cpp tests/web/gamepad_changes_test.cpp
-               src/display/web/web_keys.cpp src/display/web/gamepad_changes.cpp)
+               src/hosts/web/web_keys.cpp src/hosts/web/gamepad_changes.cpp)
 target_include_directories(test_web PRIVATE src tests)
 target_link_libraries(test_web PRIVATE tamborel_platform_checked GTest::gtest_main)
 target_compile_options(test_web PRIVATE ${WARNINGS} -Werror ${SANITIZERS})
@@ -14,7 +14,7 @@ gtest_discover_tests(test_web DISCOVERY_TIMEOUT 60)
 # The same scripted run natively and in WebAssembly under node: the same summary, the same bytes.
 add_executable(scripted_run tests/web/scripted_run.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES})
 target_include_directories(scripted_run PRIVATE tests)
-target_link_libraries(scripted_run PRIVATE tamborel_game_checked)
+target_link_libraries(scripted_run PRIVATE tamborel_game_checked tamborel_headless_checked)
 target_compile_options(scripted_run PRIVATE ${WARNINGS} -Werror)
 add_test(NAME web_same_bytes_as_native
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/web/same_bytes.sh $<TARGET_FILE:scripted_run>

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "display/text_file.hpp"
 #include "fuzz_support.hpp"
 #include "persist/key_file.hpp"
+#include "platform/files/text_file.hpp"
 #include "support/file_checks.hpp"
 
 namespace {

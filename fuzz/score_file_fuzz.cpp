@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "display/headless_host.hpp"
 #include "fuzz_support.hpp"
-#include "persist/high_scores.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "persist/score_file.hpp"
 #include "play/game.hpp"
+#include "screens/high_scores.hpp"
 #include "support/file_checks.hpp"
 
 namespace {

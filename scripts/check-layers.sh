@@ -1,7 +1,9 @@
 #!/bin/sh
 # The layers of the code, each including only what lies below it:
-#   display (the platform)  <  play (the rules)  <  screens, persist (the pages)  <  flow
-# Prints every include that reaches upwards and fails when there is one.
+#   platform  <  play (the rules)  <  persist (the files)  <  screens (the pages)  <  flow
+# and the hosts beside the game, each seeing only the platform. The build holds the same rule
+# (each library's include root has only what it may see); this check names the line at fault.
+# Both spellings of an include are matched, "..." and <...>.
 #   sh scripts/check-layers.sh
 set -u
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +15,7 @@ check() {
     folder=$1
     shift
     for above in "$@"; do
-        found=$(grep -n "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$above/" -r "$folder" \
+        found=$(grep -n "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]$above/" -r "$folder" \
             --include='*.cpp' --include='*.hpp')
         if [ -n "$found" ]; then
             echo "$found" | sed "s|^|src/|; s|\$|   ($folder may not include $above)|"
@@ -22,10 +24,23 @@ check() {
     done
 }
 
-check display play screens persist flow
-check play screens persist flow
-check screens flow
-check persist flow
+check platform hosts play persist screens flow
+check play hosts persist screens flow
+check persist hosts screens flow
+check screens hosts flow
+check flow hosts
+for host in headless sdl web; do
+    others=$(for h in headless sdl web; do [ "$h" = "$host" ] || printf 'hosts/%s ' "$h"; done)
+    # shellcheck disable=SC2086
+    check "hosts/$host" play persist screens flow $others
+done
+# No reaching round a root by a relative path.
+found=$(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]*\.\./' -r . \
+    --include='*.cpp' --include='*.hpp')
+if [ -n "$found" ]; then
+    echo "$found" | sed "s|^\./|src/|; s|\$|   (no relative includes)|"
+    status=1
+fi
 
 [ "$status" -eq 0 ] && echo "layers: every include points downwards"
 exit "$status"

@@ -1,7 +1,7 @@
 #include <cstdio>
 
-#include "display/sdl/sdl_host.hpp"
 #include "flow/start_up.hpp"
+#include "hosts/sdl/sdl_host.hpp"
 #include "play/game.hpp"
 
 int main() {

@@ -1,7 +1,7 @@
 #include <emscripten.h>
 
-#include "display/web/web_host.hpp"
 #include "flow/start_up.hpp"
+#include "hosts/web/web_host.hpp"
 #include "play/game.hpp"
 
 // The page has loaded the two files from the browser's storage into this directory.

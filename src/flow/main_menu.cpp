@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "persist/key_bindings.hpp"
 #include "play/game.hpp"
+#include "screens/custom_input_area.hpp"
 #include "screens/instructions.hpp"
 #include "screens/title.hpp"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "display/screen.hpp"
-#include "persist/game_over.hpp"
+#include "flow/game_over.hpp"
+#include "platform/screen/screen.hpp"
 #include "play/game.hpp"
 #include "play/pieces.hpp"
 #include "screens/boss.hpp"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "display/text_file.hpp"
+#include "platform/files/text_file.hpp"
 
 std::optional<std::string> fileLineOf(std::string_view binding) {
     if (binding.find_first_of(std::string_view("\r\n\x1a", 3)) != std::string_view::npos)

@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "persist/key_bindings.hpp"
+#include "play/bindings.hpp"
 
 struct TextFile;
+
+inline constexpr const char* KeyboardFileName = "TAMBOREL.CFG";
 
 // The line that holds a binding in the keyboard file, so that the item rule reads it back
 // exactly: the binding itself where that reads back, otherwise (it begins with a blank or a

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+inline constexpr const char* ScoreFileName = "score.txt";
+
 // 99999 minus the score as five digits; a score above 99999 has the best code, 00000.
 std::string scoreCode(float score);
 // Best first: the lines ordered by their bytes, whole; equal lines keep their order.

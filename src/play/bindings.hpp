@@ -22,6 +22,11 @@ struct KeyBindings {
     std::string purpleRotateKey = "u";
 };
 
+// Every binding back to its default.
+inline void setDefaultBindings(KeyBindings& bindings) {
+    bindings = KeyBindings{};
+}
+
 // The bindings in the order of their file, their prompts and their summary.
 inline constexpr std::array<std::string KeyBindings::*, 14> BindingOrder = {
     &KeyBindings::bossKey,       &KeyBindings::quitKey,         &KeyBindings::redUpKey,

@@ -3,7 +3,8 @@
 #include <array>
 #include <string>
 
-#include "display/console.hpp"
+#include "platform/console.hpp"
+#include "platform/screen/drawing.hpp"
 #include "play/bindings.hpp"
 
 // 0 for red (enters at the left, walks right), 1 for purple (enters at the right, walks left).

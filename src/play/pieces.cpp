@@ -1,7 +1,7 @@
 #include "play/pieces.hpp"
 
-#include "display/rounding.hpp"
-#include "display/screen.hpp"
+#include "platform/screen/rounding.hpp"
+#include "platform/screen/screen.hpp"
 #include "play/rotation.hpp"
 #include "play/shapes.hpp"
 #include "play/walls.hpp"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "display/screen.hpp"
+#include "platform/screen/screen.hpp"
 #include "play/game.hpp"
 #include "play/shapes.hpp"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "display/screen.hpp"
+#include "platform/screen/screen.hpp"
 #include "play/pieces.hpp"
 
 namespace {

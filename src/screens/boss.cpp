@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "display/keys.hpp"
-#include "display/page.hpp"
+#include "platform/input/keys.hpp"
+#include "platform/page_steps.hpp"
 #include "play/game.hpp"
 
 namespace {

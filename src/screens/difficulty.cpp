@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "display/keys.hpp"
-#include "display/page.hpp"
+#include "platform/input/keys.hpp"
+#include "platform/page_steps.hpp"
 #include "play/game.hpp"
 #include "play/pieces.hpp"
 #include "play/shapes.hpp"

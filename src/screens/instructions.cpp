@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "display/keys.hpp"
-#include "display/page.hpp"
+#include "platform/input/keys.hpp"
+#include "platform/page_steps.hpp"
 #include "play/game.hpp"
 
 namespace {

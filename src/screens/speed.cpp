@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "display/keys.hpp"
-#include "display/page.hpp"
-#include "display/rounding.hpp"
+#include "platform/input/keys.hpp"
+#include "platform/page_steps.hpp"
+#include "platform/screen/rounding.hpp"
 #include "play/game.hpp"
 #include "play/playfield.hpp"
 

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "display/keys.hpp"
-#include "display/page.hpp"
-#include "persist/key_bindings.hpp"
+#include "platform/input/keys.hpp"
+#include "platform/page_steps.hpp"
 #include "play/cycle_hue.hpp"
 #include "play/game.hpp"
 
@@ -115,7 +114,7 @@ std::string animateUntilKey(Game& game) {
 void showTitle(Game& game) {
     setScreenMode(game.TheScreen, ScreenMode::GraphicsMode);
     game.CustomKeyboard = 0;
-    setDefaultBindings(game);
+    setDefaultBindings(game.Bindings);
     sweepColors(game);
     printAt(game, 12, 15, "TAMBOREL", true);
     printCredits(game);

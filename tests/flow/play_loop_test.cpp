@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "display/keys.hpp"
 #include "flow/play_loop.hpp"
+#include "platform/input/keys.hpp"
 #include "play/pieces.hpp"
 #include "play/play_fixture.hpp"
 #include "play/playfield.hpp"

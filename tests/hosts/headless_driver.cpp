@@ -1,4 +1,4 @@
-#include "display/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "hosts/host_contract.hpp"
 
 namespace {

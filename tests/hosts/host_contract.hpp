@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "display/host.hpp"
+#include "platform/host.hpp"
 
 // What the contract suite needs of a host besides the Host interface: a way to type keys as a
 // person would and to ask it to stop, as closing the window does.

@@ -2,9 +2,9 @@
 
 #include <deque>
 
-#include "display/console.hpp"
-#include "display/pacing.hpp"
-#include "display/screen.hpp"
+#include "platform/console.hpp"
+#include "platform/screen/screen.hpp"
+#include "platform/time/pacing.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display/sdl/sdl_host.hpp"
 #include "hosts/host_contract.hpp"
+#include "hosts/sdl/sdl_host.hpp"
 
 namespace {
 

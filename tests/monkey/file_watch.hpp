@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "display/text_file.hpp"
-#include "persist/high_scores.hpp"
-#include "persist/key_bindings.hpp"
+#include "persist/key_file.hpp"
+#include "persist/score_file.hpp"
+#include "platform/files/text_file.hpp"
 #include "play/game.hpp"
+#include "screens/custom_input_area.hpp"
+#include "screens/high_scores.hpp"
 #include "support/file_checks.hpp"
 #include "support/test_support.hpp"
 

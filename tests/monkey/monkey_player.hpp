@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "display/screen.hpp"
-#include "persist/key_bindings.hpp"
+#include "platform/screen/screen.hpp"
+#include "screens/custom_input_area.hpp"
 #include "screens/key_test_examinee.hpp"
 #include "support/test_support.hpp"
 

@@ -15,12 +15,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "display/font.hpp"
 #include "flow/start_up.hpp"
 #include "monkey/file_watch.hpp"
 #include "monkey/monkey_player.hpp"
-#include "persist/high_scores.hpp"
-#include "persist/key_bindings.hpp"
+#include "persist/key_file.hpp"
+#include "persist/score_file.hpp"
+#include "platform/screen/font.hpp"
+#include "screens/custom_input_area.hpp"
+#include "screens/high_scores.hpp"
 #include "screens/key_test_examinee.hpp"
 #include "support/file_checks.hpp"
 #include "support/test_support.hpp"

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "persist/key_bindings.hpp"
+#include "screens/change_keyboard.hpp"
+#include "screens/custom_input_area.hpp"
 #include "screens/screen_checks.hpp"
 
 TEST(EdgeCasesBindings, ALongerBindingIsEchoedAndShownOnTheSummaryAsTyped) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "display/keys.hpp"
-#include "persist/game_over.hpp"
+#include "flow/game_over.hpp"
+#include "platform/input/keys.hpp"
 #include "support/test_support.hpp"
 
 namespace {

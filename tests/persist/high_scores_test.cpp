@@ -4,8 +4,8 @@
 
 #include <unistd.h>
 
-#include "persist/high_scores.hpp"
 #include "persist/score_file.hpp"
+#include "screens/high_scores.hpp"
 #include "support/test_support.hpp"
 #include "support/unprivileged.hpp"
 

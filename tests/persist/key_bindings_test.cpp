@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
-#include "display/text_file.hpp"
-#include "persist/key_bindings.hpp"
 #include "persist/key_file.hpp"
+#include "platform/files/text_file.hpp"
+#include "screens/change_keyboard.hpp"
+#include "screens/custom_input_area.hpp"
 #include "support/test_support.hpp"
 #include "support/unprivileged.hpp"
 
@@ -63,14 +64,14 @@ void typeAnswers(TestGame& t, const std::vector<std::string>& answers) {
 
 TEST_F(KeyBindingsTest, DefaultsAreTheFourteenLetters) {
     t.game.Bindings.quitKey = "x";
-    setDefaultBindings(t.game);
+    setDefaultBindings(t.game.Bindings);
     EXPECT_EQ(bindingsOf(t.game.Bindings),
               std::vector<std::string>(std::begin(Defaults), std::end(Defaults)));
 }
 
 TEST_F(KeyBindingsTest, SavingTheDefaultsWritesTheir43Bytes) {
     writeBytes(cfg(), fileOf({"an", "older", "and", "longer", "file"}));
-    setDefaultBindings(t.game);
+    setDefaultBindings(t.game.Bindings);
     t.press({"\r"});
     saveKeyboard(t.game);
     const std::string expected = "b\r\nq\r\nt\r\nv\r\nd\r\nf\r\nc\r\nr\r\n"
@@ -263,7 +264,7 @@ TEST_F(KeyBindingsTest, AnswersInQuotesAreSavedInQuotesAndLoadBack) {
     saveKeyboard(t.game);
     EXPECT_EQ(readBytes(cfg()), "\" a\"\r\n\"a \"\r\n\"a,b\"\r\n\" \"\r\n\"q,\"\r\n\",\"\r\nb\r\n"
                                 "\"  x \"\r\nx\r\na\"b\r\nj\r\nk\r\nn\r\nu\r\n\x1a");
-    setDefaultBindings(t.game);
+    setDefaultBindings(t.game.Bindings);
     t.press({"\r"});
     loadKeyboard(t.game);
     EXPECT_EQ(bindingsOf(t.game.Bindings), expected);
@@ -324,7 +325,7 @@ TEST_F(KeyBindingsTest, EveryAcceptedAnswerSavesAndLoadsBack) {
         bytes += line + "\r\n";
     EXPECT_EQ(readBytes(cfg()), bytes + "\x1a");
 
-    setDefaultBindings(t.game);
+    setDefaultBindings(t.game.Bindings);
     t.press({"\r"});
     loadKeyboard(t.game);
     EXPECT_EQ(bindingsOf(t.game.Bindings), expected);

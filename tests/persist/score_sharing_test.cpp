@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "persist/high_scores.hpp"
 #include "persist/score_file.hpp"
+#include "screens/high_scores.hpp"
 #include "support/file_checks.hpp"
 #include "support/test_support.hpp"
 

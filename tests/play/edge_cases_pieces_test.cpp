@@ -1,4 +1,4 @@
-#include "display/rounding.hpp"
+#include "platform/screen/rounding.hpp"
 #include "play/pieces.hpp"
 #include "play_fixture.hpp"
 

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "display/rounding.hpp"
+#include "platform/screen/rounding.hpp"
 #include "play/pieces.hpp"
 #include "play/shapes.hpp"
 #include "play/walls.hpp"

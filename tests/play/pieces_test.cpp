@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "display/pacing.hpp"
-#include "display/rounding.hpp"
+#include "platform/screen/rounding.hpp"
+#include "platform/time/pacing.hpp"
 #include "play/pieces.hpp"
 #include "play_fixture.hpp"
 

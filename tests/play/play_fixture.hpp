@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/screen.hpp"
+#include "platform/screen/screen.hpp"
 #include "play/game.hpp"
 #include "support/test_support.hpp"
 

@@ -1,6 +1,6 @@
-#include "display/keys.hpp"
 #include "flow/play_loop.hpp"
 #include "flow/start_up.hpp"
+#include "platform/input/keys.hpp"
 #include "play/pieces.hpp"
 #include "play/playfield.hpp"
 #include "play_fixture.hpp"

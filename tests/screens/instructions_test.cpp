@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display/keys.hpp"
+#include "platform/input/keys.hpp"
 #include "screens/instructions.hpp"
 #include "screens/key_test_examinee.hpp"
 #include "screens/screen_checks.hpp"

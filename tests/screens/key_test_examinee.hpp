@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "screens/instructions.hpp"
 #include "screens/screen_checks.hpp"
 

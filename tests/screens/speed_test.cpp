@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "display/keys.hpp"
+#include "platform/input/keys.hpp"
 #include "screens/screen_checks.hpp"
 #include "screens/speed.hpp"
 

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "display/sdl/sdl_host.hpp"
 #include "flow/start_up.hpp"
-#include "persist/high_scores.hpp"
-#include "persist/key_bindings.hpp"
+#include "hosts/sdl/sdl_host.hpp"
+#include "persist/key_file.hpp"
+#include "persist/score_file.hpp"
 #include "play/game.hpp"
 #include "play/pieces.hpp"
+#include "screens/custom_input_area.hpp"
+#include "screens/high_scores.hpp"
 #include "screens/screen_checks.hpp"
 #include "sdl/virtual_pad.hpp"
 
@@ -162,7 +164,7 @@ std::string listed(const std::deque<std::string>& keys) {
     return list;
 }
 
-std::string scoreCode(float score) {
+std::string expectedScoreCode(float score) {
     char code[8];
     std::snprintf(code, sizeof code, "%05d", 99999 - static_cast<int>(score));
     return code;
@@ -289,5 +291,5 @@ TEST_F(ControllerGameTest, AGameFromTheTitleToPlayAgainWithControllersThatComeAn
     EXPECT_EQ(game.GameState, QuitWanted);
     EXPECT_EQ(host.Taken, player.Expected);
     EXPECT_GE(player.SlidesEnded, 12);
-    EXPECT_EQ(readBytes(dir / ScoreFileName), scoreCode(finalScore) + "\r\n\x1a");
+    EXPECT_EQ(readBytes(dir / ScoreFileName), expectedScoreCode(finalScore) + "\r\n\x1a");
 }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "display/screen.hpp"
-#include "display/sdl/sdl_host.hpp"
-#include "persist/key_bindings.hpp"
+#include "hosts/sdl/sdl_host.hpp"
+#include "platform/screen/screen.hpp"
+#include "play/bindings.hpp"
 #include "sdl/virtual_pad.hpp"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
-#include "display/screen.hpp"
-#include "display/sdl/key_translation.hpp"
-#include "display/sdl/sdl_host.hpp"
+#include "hosts/sdl/key_translation.hpp"
+#include "hosts/sdl/sdl_host.hpp"
+#include "platform/screen/screen.hpp"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "display/letterbox.hpp"
-#include "display/screen.hpp"
-#include "display/sharp_scaling.hpp"
+#include "platform/screen/letterbox.hpp"
+#include "platform/screen/screen.hpp"
+#include "platform/screen/sharp_scaling.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include "display/screen.hpp"
-#include "display/sdl/sdl_host.hpp"
+#include "hosts/sdl/sdl_host.hpp"
+#include "platform/screen/screen.hpp"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "display/font.hpp"
-#include "display/screen.hpp"
+#include "platform/screen/font.hpp"
+#include "platform/screen/screen.hpp"
 
 int pixel(const Screen& screen, int x, int y) {
     return screen.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.Width) +

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <random>
 
-#include "display/screen.hpp"
+#include "platform/screen/screen.hpp"
 
 TestGame::TestGame() {
     static std::mt19937_64 names(std::random_device{}());

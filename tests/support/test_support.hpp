@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "display/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "play/game.hpp"
 #include "support/screen_reading.hpp"
 

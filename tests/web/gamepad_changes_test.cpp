@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/web/gamepad_changes.hpp"
+#include "hosts/web/gamepad_changes.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "display/web/web_keys.hpp"
+#include "hosts/web/web_keys.hpp"
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "flow/start_up.hpp"
-#include "persist/high_scores.hpp"
-#include "persist/key_bindings.hpp"
+#include "persist/key_file.hpp"
+#include "persist/score_file.hpp"
+#include "screens/custom_input_area.hpp"
+#include "screens/high_scores.hpp"
 #include "screens/key_test_examinee.hpp"
 #include "screens/screen_checks.hpp"
 
@@ -50,7 +52,7 @@ struct ScriptedPlayer {
     std::string waitingFor() const { return Next < Steps.size() ? Steps[Next].Name : "nothing"; }
 };
 
-std::string scoreCode(float score) {
+std::string expectedScoreCode(float score) {
     char code[8];
     std::snprintf(code, sizeof code, "%05d", 99999 - static_cast<int>(score));
     return code;
@@ -139,8 +141,8 @@ TEST(WholeRun, TitleMenuKeyTestKeysTwoGamesAndTheFiles) {
     EXPECT_EQ(firstTable[0], "               TOP SCORES");
     EXPECT_EQ(firstTable[3], tableRow(firstScore, "Ann"));
 
-    const std::string ann = scoreCode(firstScore) + "Ann\r\n";
-    const std::string bob = scoreCode(secondScore) + "Bob\r\n";
+    const std::string ann = expectedScoreCode(firstScore) + "Ann\r\n";
+    const std::string bob = expectedScoreCode(secondScore) + "Bob\r\n";
     const bool annFirst = firstScore >= secondScore;
     EXPECT_EQ(readBytes(t.dir / ScoreFileName), (annFirst ? ann + bob : bob + ann) + "\x1a");
     EXPECT_EQ(readBytes(t.dir / KeyboardFileName),

@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png_check import NotReadable, read_png  # noqa: E402
 
 FONT_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "src",
-                           "display", "font.cpp")
+                           "platform", "screen", "font.cpp")
 BLACK = (0, 0, 0)
 PIECE_FRAMES = ((170, 0, 0), (170, 0, 170))  # palette colours 4 and 5
 

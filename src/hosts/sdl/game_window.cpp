@@ -1,0 +1,137 @@
+#include "hosts/sdl/game_window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/screen/letterbox.hpp"
+#include "platform/screen/palette.hpp"
+#include "platform/screen/screen.hpp"
+
+namespace {
+
+constexpr int DefaultWidth = 960;
+constexpr int DefaultHeight = 720;
+
+// Left to itself SDL falls back on drivers that show nothing (offscreen, dummy); only a real
+// display will do, unless SDL_VIDEODRIVER asks for another. Wayland is tried only in a Wayland
+// session, where its library has something to connect to.
+void chooseRealDisplays() {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr)
+        return;
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+}
+
+SDL_Rect letterboxIn(const Screen& screen, int windowWidth, int windowHeight) {
+    const PictureRect picture = letterbox(screen, windowWidth, windowHeight);
+    return {picture.X, picture.Y, picture.Width, picture.Height};
+}
+
+std::array<std::uint32_t, 256> coloursIn(const SDL_PixelFormat* format) {
+    std::array<std::uint32_t, 256> colours{};
+    const auto& palette = vgaPalette();
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = SDL_MapRGB(format, palette[i].R, palette[i].G, palette[i].B);
+    return colours;
+}
+
+bool hasByteChannels(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
+           format->Bloss == 0 && format->Rshift % 8 == 0 && format->Gshift % 8 == 0 &&
+           format->Bshift % 8 == 0;
+}
+
+// Scales straight into the window's pixels.
+void drawInPlace(GameWindow& window, const Screen& screen, SDL_Surface* surface,
+                 const SDL_Rect& target) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return;
+    auto* corner = static_cast<std::uint8_t*>(surface->pixels) +
+                   std::ptrdiff_t{target.y} * surface->pitch + std::ptrdiff_t{target.x} * 4;
+    scaleScreen(window.Scaler, screen.Width, screen.Height, screen.Pixels.data(),
+                coloursIn(surface->format), target.w, target.h,
+                reinterpret_cast<std::uint32_t*>(corner), surface->pitch / 4);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+}
+
+// Scales into a picture of 8-bit channels and lets SDL convert it to the window's pixels.
+void drawConverted(GameWindow& window, const Screen& screen, SDL_Surface* surface,
+                   SDL_Rect target) {
+    SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+    if (format == nullptr)
+        return;
+    window.Picture.resize(std::size_t(target.w) * std::size_t(target.h));
+    scaleScreen(window.Scaler, screen.Width, screen.Height, screen.Pixels.data(), coloursIn(format),
+                target.w, target.h, window.Picture.data(), target.w);
+    SDL_FreeFormat(format);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+        window.Picture.data(), target.w, target.h, 32, target.w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (picture == nullptr)
+        return;
+    SDL_BlitSurface(picture, nullptr, surface, &target);
+    SDL_FreeSurface(picture);
+}
+
+void release(GameWindow& window) {
+    if (window.Window != nullptr)
+        SDL_DestroyWindow(window.Window);
+    window.Window = nullptr;
+    SDL_Quit();
+}
+
+} // namespace
+
+GameWindow::GameWindow() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the host reads the stop signals itself
+    chooseRealDisplays();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        throw NoDisplay{SDL_GetError()};
+    // X11 takes the window's pixels itself, through shared memory; drawing them through OpenGL
+    // instead would bring in a GL driver many times the size of the game.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Window =
+        SDL_CreateWindow("Tamborel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWidth,
+                         DefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (Window == nullptr || SDL_GetWindowSurface(Window) == nullptr) {
+        NoDisplay failure{SDL_GetError()};
+        release(*this);
+        throw failure;
+    }
+    SDL_StartTextInput();
+}
+
+GameWindow::~GameWindow() {
+    release(*this);
+}
+
+void showScreen(GameWindow& window, const Screen& screen) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.Window);
+    if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
+        return;
+    const SDL_Rect target = letterboxIn(screen, surface->w, surface->h);
+    const bool whole = window.NeedsShowing;
+    if (whole)
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (hasByteChannels(surface->format))
+        drawInPlace(window, screen, surface, target);
+    else
+        drawConverted(window, screen, surface, target);
+    if (whole)
+        SDL_UpdateWindowSurface(window.Window);
+    else
+        SDL_UpdateWindowSurfaceRects(window.Window, &target, 1);
+    window.NeedsShowing = false;
+}
+
+void toggleFullscreen(GameWindow& window) {
+    const bool full = (SDL_GetWindowFlags(window.Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window.Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window.NeedsShowing = true;
+}

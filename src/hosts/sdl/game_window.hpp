@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/screen/sharp_scaling.hpp"
+
+// Kept free of SDL's headers: the window program's main sees this file.
+struct SDL_Window;
+struct Screen;
+
+// Thrown when no window can be opened; the reason is SDL's.
+struct NoDisplay {
+    std::string Reason;
+};
+
+// The window "Tamborel", into which the screen is drawn sharply at any size, letterboxed.
+struct GameWindow {
+    GameWindow(); // throws NoDisplay
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    SDL_Window* Window = nullptr;
+    SharpScaler Scaler;                 // the screen brought to the letterbox size
+    std::vector<std::uint32_t> Picture; // the scaled screen, for windows of unusual pixels
+    bool NeedsShowing = true;           // exposed or resized since last shown: redraw it all
+};
+
+// Shows the screen in the window, letterboxed in black.
+void showScreen(GameWindow& window, const Screen& screen);
+void toggleFullscreen(GameWindow& window);

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/screen/letterbox.hpp"
+#include "platform/screen/sharp_scaling.hpp"
+
+struct Screen;
+
+// The page's canvas, into which the screen is drawn sharply at any size, letterboxed in black.
+struct CanvasView {
+    SharpScaler Scaler;                 // the screen brought to the letterbox size
+    std::vector<std::uint32_t> Picture; // the scaled screen, RGBA bytes as the canvas takes them
+    bool NeedsShowing = true;           // new or resized since last shown: black bars drawn anew
+};
+
+// Shows the screen on the canvas, and with it the black bars when the canvas was resized.
+void showScreen(CanvasView& view, const Screen& screen);
+// Offers the screen at its own resolution as a PNG download; the page numbers the files
+// tamborel-0001.png, tamborel-0002.png, ... across visits.
+void offerScreenshot(const Screen& screen);

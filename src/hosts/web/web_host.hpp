@@ -1,0 +1,32 @@
+#pragma once
+#include <deque>
+#include <string>
+
+#include "hosts/web/canvas_view.hpp"
+#include "hosts/web/gamepad_changes.hpp"
+#include "platform/host.hpp"
+#include "platform/time/real_time_pace.hpp"
+
+// The host of the page: the canvas, the keyboard, gamepads, the clock and real-time pacing. Its
+// frame sleeps through Asyncify, so the browser runs between frames.
+struct WebHost : Host {
+    WebHost();
+    ~WebHost() override;
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    CanvasView View;               // the canvas and its scaled picture
+    std::deque<std::string> Typed; // keys pressed since the last frame, oldest first
+    bool ScreenshotWanted = false; // F12 or the page's button asked for a picture
+    bool AwaitingPaint = false;    // shown in this animation frame: the next show waits
+    RealTimePace Pace;             // game time tied to real time
+    WebGamepads Pads;              // gamepads, looked at every frame
+
+    bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
+    double secondsSinceMidnight(double gameSeconds) override;
+};
+
+// Shows the screen when it changed and the browser has drawn the last one; true when shown.
+bool showIfDue(WebHost& host, const Screen& screen);
+// Sleeps while game time is ahead of real time, and always long enough for the browser to run.
+void keepPace(WebHost& host, double gameSeconds);

@@ -1,0 +1,38 @@
+#pragma once
+#include <array>
+#include <deque>
+#include <limits>
+#include <string>
+
+#include "platform/input/controller_mapping.hpp"
+
+// The keys game controllers type: one when an input goes down, and again and again while a move
+// is held, as a held key repeats. Time is game time, which the host keeps in step with real time.
+inline constexpr double PadRepeatDelaySeconds = 0.5;        // held this long, a move repeats ...
+inline constexpr double PadRepeatEverySeconds = 1.0 / 30.0; // ... this often
+inline constexpr double NotHeld = std::numeric_limits<double>::infinity();
+
+struct ControllerKeys {
+    BindingTexts Bindings{};     // what the inputs stand for: the game's bindings as they are now
+    std::array<bool, 2> Taken{}; // whether a controller holds place 0 (red) and place 1 (purple)
+    // For every held input of each place, the game time of its next repeat; NotHeld otherwise.
+    std::array<std::array<double, PadInputCount>, 2> RepeatAt = {noneHeld(), noneHeld()};
+
+    static constexpr std::array<double, PadInputCount> noneHeld() {
+        std::array<double, PadInputCount> times{};
+        times.fill(NotHeld);
+        return times;
+    }
+};
+
+// How many controllers hold a place.
+int controllersIn(const ControllerKeys& pads);
+void takePlace(ControllerKeys& pads, int place);
+// The controller in the place is gone, and with it everything it held.
+void leavePlace(ControllerKeys& pads, int place);
+// An input went down: its key goes into the queue at once.
+void pressInput(ControllerKeys& pads, int place, PadInput input, double now,
+                std::deque<std::string>& keys);
+void releaseInput(ControllerKeys& pads, int place, PadInput input);
+// Every held move whose time has come puts its key into the queue again, once per call at most.
+void repeatHeldInputs(ControllerKeys& pads, double now, std::deque<std::string>& keys);

@@ -1,0 +1,133 @@
+#include "screens/custom_input_area.hpp"
+
+#include <span>
+
+#include "persist/key_file.hpp"
+#include "platform/page_steps.hpp"
+#include "play/cycle_hue.hpp"
+#include "play/game.hpp"
+#include "screens/change_keyboard.hpp"
+
+namespace {
+
+// The pages of the custom input area, one text per row from row 1.
+// clang-format off
+constexpr const char* MenuPage[] = {
+    "",
+    "",
+    "",
+    "            CUSTOM INPUT AREA",
+    "                  press",
+    "           L to load keyboard",
+    "           C to change keyboard",
+    "           S to save keyboard",
+    "           X to return to menu",
+    "",
+};
+
+constexpr const char* SavedPage[] = {
+    "",
+    "",
+    "",
+    "          CUSTOM KEYBOARD SAVED",
+    "",
+    "",
+    "",
+    "         Press Enter to continue",
+    "",
+    "",
+};
+
+// The saved page when the file could not be put in place.
+constexpr const char* NotSavedPage[] = {
+    "",
+    "",
+    "",
+    "         COULD NOT SAVE KEYBOARD",
+    "",
+    "",
+    "",
+    "         Press Enter to continue",
+    "",
+    "",
+};
+
+constexpr const char* LoadedPage[] = {
+    "",
+    "",
+    "",
+    "             CUSTOM KEYBOARD",
+    "                  LOADED",
+    "",
+    "         Press Enter to continue",
+    "",
+    "",
+};
+
+constexpr const char* NoKeyboardPage[] = {
+    "",
+    "",
+    "",
+    "           NO CUSTOM KEYBOARD ",
+    "                 EXISTS",
+    "",
+    "",
+    "",
+    "         Press Enter to continue",
+    "",
+};
+// clang-format on
+
+void showPage(Game& game, std::span<const char* const> page) {
+    clearScreen(game.TheScreen);
+    printLines(game, page);
+}
+
+} // namespace
+
+std::string framedKeyWait(Game& game) {
+    drawBox(game, 67, 15, 260, 79, FrameColor);
+    drawBox(game, 70, 18, 257, 76, FrameColor);
+    std::string key;
+    do {
+        key = pollKey(game);
+        floodFill(game, 70, 10, game.CycleHue, FrameColor);
+        floodFill(game, 70, 16, 255 - game.CycleHue, FrameColor);
+        stepCycleHue(game);
+    } while (key.empty());
+    return key;
+}
+
+void runCustomInputArea(Game& game) {
+    for (;;) {
+        showPage(game, MenuPage);
+        const std::string key = framedKeyWait(game);
+        if (key == "x")
+            return;
+        if (key == "c")
+            changeKeyboard(game);
+        else if (key == "s")
+            saveKeyboard(game);
+        else if (key == "l")
+            loadKeyboard(game);
+    }
+}
+
+void saveKeyboard(Game& game) {
+    const bool saved = writeKeyboardFile(game.File, game.Bindings);
+    showPage(game, saved ? std::span(SavedPage) : std::span(NotSavedPage));
+    framedKeyWait(game);
+}
+
+void loadKeyboard(Game& game) {
+    std::optional<KeyBindings> read = readKeyboardFile(game.File);
+    if (!read) {
+        showPage(game, NoKeyboardPage);
+        framedKeyWait(game);
+        return;
+    }
+    game.Bindings = std::move(*read);
+    showPage(game, LoadedPage);
+    framedKeyWait(game);
+    game.CustomKeyboard = 1;
+}
