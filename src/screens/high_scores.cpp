@@ -1,10 +1,8 @@
 #include "screens/high_scores.hpp"
 
-#include <new>
-#include <optional>
-#include <vector>
+#include <string>
 
-#include "persist/score_file.hpp"
+#include "persist/score_table.hpp"
 #include "platform/page_steps.hpp"
 #include "play/game.hpp"
 
@@ -23,52 +21,6 @@ constexpr const char* Heading[] = {
 };
 constexpr const char* NotSaved = "     The scores could not be saved.";
 constexpr const char* NotRead = " Cannot read score.txt; score not saved.";
-
-// The lines of the score file; a file of 0 or 1 byte counts as empty. The lines are kept where
-// they stand in the file's bytes, which become the lines' text: a large file is held once.
-ScoreLines readScoreLines(TextFile& file) {
-    ScoreLines lines;
-    if (fileLength(file) > 1) {
-        for (std::size_t start = file.Position; std::optional<std::string> line = readLine(file);
-             start = file.Position) {
-            if (line->empty())
-                ++lines.EmptyLines;
-            else
-                lines.Places.push_back(
-                    {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line->size())});
-        }
-    }
-    lines.Text = std::move(file.Content);
-    closeFile(file);
-    return lines;
-}
-
-bool writeScoreLines(TextFile& file, const ScoreLines& lines) {
-    openForWriting(file, ScoreFileName);
-    reserveForWriting(file, 2 * (lines.EmptyLines + lines.Places.size()) + lines.Text.size());
-    for (std::size_t i = 0; i < lines.EmptyLines; ++i)
-        writeLine(file, "");
-    for (const LinePlace place : lines.Places)
-        writeLine(file, lineAt(lines, place));
-    return closeFile(file);
-}
-
-// What the file holds now, as another copy of the game may have added to it while the name was
-// typed, with the new line added and sorted. Nothing when it cannot be read or held.
-std::optional<ScoreLines> mergedScoreLines(TextFile& file, const std::string& newLine) {
-    const OpenResult opened = openForReading(file, ScoreFileName);
-    if (opened == OpenResult::Unreadable)
-        return std::nullopt;
-    try {
-        ScoreLines lines = readScoreLines(file);
-        addScoreLine(lines, newLine);
-        sortScoreLines(lines);
-        return lines;
-    } catch (const std::bad_alloc&) {
-        closeFile(file);
-        return std::nullopt;
-    }
-}
 
 // "          " then the score right-aligned in five columns, a blank and the name.
 std::string tableRow(std::string_view line) {
@@ -100,46 +52,17 @@ int showTopScores(Game& game, const ScoreLines& lines) {
 } // namespace
 
 void runHighScores(Game& game) {
-    TextFile& file = game.File;
     Screen& screen = game.TheScreen;
-    // Under the lock, so that a file another copy is writing just now is not taken for missing.
-    // Only whether the file is there and can be read: its lines are read once the name is known.
-    lockFiles(file);
-    OpenResult opened = openForReadingLines(file, ScoreFileName, 0);
-    bool saved = true;
-    if (opened == OpenResult::Missing) {
-        openForWriting(file, ScoreFileName);
-        saved = closeFile(file);
-        opened = openForReadingLines(file, ScoreFileName, 0);
-    }
-    unlockFiles(file);
-    bool readable = opened != OpenResult::Unreadable;
-    closeFile(file); // read again once the name is known
+    const ScoreFileState state = lookAtScoreFile(game.File);
 
     clearScreen(screen);
     std::string name = readLineWithPrompt(game, "Enter your name:").substr(0, LongestName);
-    const std::string newLine = scoreCode(game.Score) + name;
-    // The lock is held only from this read to the end of the write: a copy waiting at its name
-    // prompt keeps no other from saving.
-    lockFiles(file);
-    std::optional<ScoreLines> lines;
-    // A file that is there but cannot be read is never replaced.
-    if (readable) {
-        lines = mergedScoreLines(file, newLine);
-        readable = lines.has_value();
-        if (lines)
-            saved = writeScoreLines(file, *lines);
-    }
-    unlockFiles(file);
-    if (!lines) {
-        lines.emplace();
-        addScoreLine(*lines, newLine);
-    }
+    const ScoreTable table = addScoreLineToFile(game.File, scoreCode(game.Score) + name, state);
 
-    const int shown = showTopScores(game, *lines);
-    if (!readable || !saved) {
+    const int shown = showTopScores(game, table.Lines);
+    if (!table.Readable || !table.Saved) {
         setTextPosition(screen, MessageRow, 1);
-        printText(game, readable ? NotSaved : NotRead, false);
+        printText(game, table.Readable ? NotSaved : NotRead, false);
     }
     setTextPosition(screen, FirstEntryRow + shown, 1);
     game.ScoreRowsShown = shown;

@@ -1,5 +1,5 @@
 #pragma once
-// The top scores: the name asked for, the score file read, extended, written and shown.
+// The top scores: the name asked for, the new line added to the score file, the table shown.
 struct Game;
 
 void runHighScores(Game& game);
