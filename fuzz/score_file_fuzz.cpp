@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(file_checks::writtenLines(written) == expected,
            "the written lines are not the lines read and the new one");
 
-    const int shown = game.ScoreRowsShown;
+    const int shown = game.Pages.ScoreRowsShown;
     expect(shown >= 1 && shown <= 10, "the page shows " + std::to_string(shown) + " entries");
     expect(game.TheScreen.TextRow == 4 + shown && game.TheScreen.TextColumn == 1,
            "the text position is not under the last entry");

@@ -6,7 +6,7 @@
 void runGameOver(Game& game) {
     Screen& screen = game.TheScreen;
     runHighScores(game);
-    const float top = 8.0f * static_cast<float>(game.ScoreRowsShown);
+    const float top = 8.0f * static_cast<float>(game.Pages.ScoreRowsShown);
     printText(game, "", true);
     printText(game, "", true);
     printText(game, "           Play again?  <Y/n>", true);
@@ -15,12 +15,12 @@ void runGameOver(Game& game) {
     std::string key;
     do {
         key = pollKey(game);
-        floodFill(game, 6, top + 29, game.CycleHue, FrameColor);
+        floodFill(game, 6, top + 29, game.Pages.CycleHue, FrameColor);
         // Unlike the menus' counter this one may reach 248: the ring has no mirrored fill, so
         // only the frames' own colour is skipped.
-        game.CycleHue = (game.CycleHue + 1) & 255;
-        if (game.CycleHue == FrameColor)
-            game.CycleHue = FrameColor + 1;
+        game.Pages.CycleHue = (game.Pages.CycleHue + 1) & 255;
+        if (game.Pages.CycleHue == FrameColor)
+            game.Pages.CycleHue = FrameColor + 1;
     } while (key.empty());
     clearScreen(screen);
     game.GameState = key == "n" || key == "N" ? QuitWanted : NewGameWanted;

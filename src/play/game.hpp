@@ -33,6 +33,16 @@ inline constexpr int NewGameWanted = 0;
 inline constexpr int QuitWanted = 1;
 inline constexpr int Playing = 2;
 
+// What the pages around play remember between their visits, and what one page leaves for the
+// next. The rules never read it; a new page keeps its state here.
+struct PageMemories {
+    int CycleHue = 0;          // colour counter shared by the animated pages
+    float demoX = 0;           // x of the speed screen's red block, kept between visits
+    std::string LastClockText; // clock text at the boss cursor's last change
+    std::array<std::array<int, 25>, 40> SavedCellColors{}; // cell centres under the boss screen
+    int ScoreRowsShown = 0; // entries shown on the top-scores page, read by game over
+};
+
 // Every piece of game-wide state. Numbers are single precision and start at 0, as in the
 // game's rules.
 struct Game : Console {
@@ -48,11 +58,7 @@ struct Game : Console {
     std::array<Piece, 2> Pieces{}; // the piece of each player
     KeyBindings Bindings;          // the fourteen keys
     int CustomKeyboard = 0;        // 1 once keys were loaded or changed
-    int CycleHue = 0;              // colour counter shared by the animated pages
     int wallRemoved = 0;           // 1 while the running wall scan has removed a column
     int obstacleTries = 0;         // occupied tries of the running placeObstacle
-    float demoX = 0;               // x of the red block on the speed screen, kept between visits
-    std::string LastClockText;     // clock text at the boss cursor's last change
-    std::array<std::array<int, 25>, 40> SavedCellColors{}; // cell centres under the boss screen
-    int ScoreRowsShown = 0;                                // entries shown on the top-scores page
+    PageMemories Pages;            // what the pages keep between visits
 };

@@ -29,7 +29,7 @@ constexpr int CursorColumn = 50;
 void recordCellColors(Game& game) {
     for (int i = 0; i < 40; ++i)
         for (int j = 0; j < 25; ++j)
-            game.SavedCellColors[i][j] = pixelAt(game, 8 * i + 4, 8 * j + 4);
+            game.Pages.SavedCellColors[i][j] = pixelAt(game, 8 * i + 4, 8 * j + 4);
 }
 
 // Polls until Enter, blinking the cursor at every change of the clock's second.
@@ -39,8 +39,8 @@ void showLetter(Game& game) {
     bool underscore = true; // the cursor text: "_" or one blank
     while (key != keys::Enter) {
         const std::string now = clockTime(game);
-        if (now != game.LastClockText) {
-            game.LastClockText = now;
+        if (now != game.Pages.LastClockText) {
+            game.Pages.LastClockText = now;
             printAt(game, CursorRow, CursorColumn, underscore ? "_" : " ", true);
             underscore = !underscore;
         }
@@ -52,7 +52,7 @@ void showLetter(Game& game) {
 void rebuildCells(Game& game) {
     for (int i = 0; i < 40; ++i)
         for (int j = 0; j < 25; ++j) {
-            const int c = game.SavedCellColors[i][j];
+            const int c = game.Pages.SavedCellColors[i][j];
             fillBox(game, 8 * i, 8 * j, 8 * i + 7, 8 * j + 7, c);
             if (c != 0)
                 drawBevel(game, 8 * i, 8 * j);

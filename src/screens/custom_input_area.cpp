@@ -4,9 +4,9 @@
 
 #include "persist/key_file.hpp"
 #include "platform/page_steps.hpp"
-#include "play/cycle_hue.hpp"
 #include "play/game.hpp"
 #include "screens/change_keyboard.hpp"
+#include "screens/cycle_hue.hpp"
 
 namespace {
 
@@ -91,8 +91,8 @@ std::string framedKeyWait(Game& game) {
     std::string key;
     do {
         key = pollKey(game);
-        floodFill(game, 70, 10, game.CycleHue, FrameColor);
-        floodFill(game, 70, 16, 255 - game.CycleHue, FrameColor);
+        floodFill(game, 70, 10, game.Pages.CycleHue, FrameColor);
+        floodFill(game, 70, 16, 255 - game.Pages.CycleHue, FrameColor);
         stepCycleHue(game);
     } while (key.empty());
     return key;

@@ -65,5 +65,5 @@ void runHighScores(Game& game) {
         printText(game, table.Readable ? NotSaved : NotRead, false);
     }
     setTextPosition(screen, FirstEntryRow + shown, 1);
-    game.ScoreRowsShown = shown;
+    game.Pages.ScoreRowsShown = shown;
 }

@@ -39,7 +39,7 @@ void showGauge(Game& game) {
 
 // The two demonstration blocks, three cells high: red at demoX, purple mirrored from the right.
 void fillBlocks(Game& game, int redColor, int purpleColor) {
-    const float x = game.demoX;
+    const float x = game.Pages.demoX;
     fillBox(game, x, RedBlockTop, x + 7, RedBlockTop + 23, redColor);
     fillBox(game, 320 - x, PurpleBlockTop, 327 - x, PurpleBlockTop + 23, purpleColor);
 }
@@ -47,13 +47,13 @@ void fillBlocks(Game& game, int redColor, int purpleColor) {
 void stepDemoBlocks(Game& game) {
     game.Tick = 0;
     fillBlocks(game, 0, 0);
-    game.demoX += 8;
-    if (game.demoX >= 320)
-        game.demoX = 0;
+    game.Pages.demoX += 8;
+    if (game.Pages.demoX >= 320)
+        game.Pages.demoX = 0;
     fillBlocks(game, RedColor, PurpleColor);
     for (const float t : {0.0f, 8.0f, 16.0f}) {
-        drawBevel(game, game.demoX, RedBlockTop + t);
-        drawBevel(game, 320 - game.demoX, PurpleBlockTop + t);
+        drawBevel(game, game.Pages.demoX, RedBlockTop + t);
+        drawBevel(game, 320 - game.Pages.demoX, PurpleBlockTop + t);
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include "platform/input/keys.hpp"
 #include "platform/page_steps.hpp"
-#include "play/cycle_hue.hpp"
 #include "play/game.hpp"
+#include "screens/cycle_hue.hpp"
 
 namespace {
 
@@ -91,8 +91,8 @@ void dropSquare(Game& game) {
         drawBox(game, x0, y0, x0 + 7, y0 + 7, FrameColor);
         drawBevel(game, x0, y0);
     } else {
-        drawBox(game, x0, y0, x0 + 7, y0 + 7, game.CycleHue);
-        floodFill(game, x0 + 4, y0 + 4, game.CycleHue, FrameColor);
+        drawBox(game, x0, y0, x0 + 7, y0 + 7, game.Pages.CycleHue);
+        floodFill(game, x0 + 4, y0 + 4, game.Pages.CycleHue, FrameColor);
     }
 }
 
@@ -101,8 +101,8 @@ std::string animateUntilKey(Game& game) {
     std::string key;
     while (key.empty()) {
         key = pollKey(game);
-        floodFill(game, 70, 10, game.CycleHue, FrameColor);
-        floodFill(game, 70, 17, 255 - game.CycleHue, FrameColor);
+        floodFill(game, 70, 10, game.Pages.CycleHue, FrameColor);
+        floodFill(game, 70, 17, 255 - game.Pages.CycleHue, FrameColor);
         stepCycleHue(game);
         dropSquare(game);
     }

@@ -64,7 +64,7 @@ TEST(GameEndRun, TheQuitKeyEndsTheGameInTheTableAndNEndsTheProgram) {
                                                "             42 Ann ", "              9 Cy  "}));
     EXPECT_EQ(t.game.GameState, 1);
     EXPECT_EQ(readBytes(t.dir / "score.txt"), "99000Bo\r\n99957Ann\r\n99990Cy\r\n\x1a");
-    EXPECT_EQ(t.game.ScoreRowsShown, 3);
+    EXPECT_EQ(t.game.Pages.ScoreRowsShown, 3);
     EXPECT_TRUE(cleared(t.screen()));
     EXPECT_TRUE(t.host.Script.empty());
     EXPECT_LT(t.game.Time.Seconds, 3.0);

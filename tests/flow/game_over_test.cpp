@@ -38,11 +38,11 @@ TEST(GameOver, OnlyNQuits) {
         TestGame t;
         t.host.StopAt = 600;
         t.game.GameState = 2;
-        t.game.CycleHue = 40;
+        t.game.Pages.CycleHue = 40;
         t.press({"A", "\r", answer}); // the answer already waits: taken at once
         runGameOver(t.game);
         EXPECT_EQ(t.game.GameState, state) << answer;
-        EXPECT_EQ(t.game.CycleHue, 41) << answer; // the ring painted once
+        EXPECT_EQ(t.game.Pages.CycleHue, 41) << answer; // the ring painted once
         EXPECT_TRUE(cleared(t.screen())) << answer;
         EXPECT_TRUE(t.game.Keys.empty());
         EXPECT_EQ(readBytes(t.dir / "score.txt"), "99999A\r\n\x1a");
@@ -53,10 +53,10 @@ TEST(GameOver, TheRingNeverTakesTheFramesColour) {
     const std::pair<int, int> steps[] = {{6, 8}, {255, 0}, {0, 1}, {247, 248}};
     for (auto [before, after] : steps) {
         TestGame t;
-        t.game.CycleHue = before;
+        t.game.Pages.CycleHue = before;
         t.press({"\r", "y"});
         runGameOver(t.game);
-        EXPECT_EQ(t.game.CycleHue, after) << before;
+        EXPECT_EQ(t.game.Pages.CycleHue, after) << before;
     }
 }
 
@@ -64,7 +64,7 @@ TEST(GameOver, ThePromptAndItsFramesStandUnderTheTable) {
     for (const int shown : {1, 4, 10}) {
         TestGame t;
         prepareScores(t, shown - 1);
-        t.game.CycleHue = 100;
+        t.game.Pages.CycleHue = 100;
         t.press({"\r"});
         t.host.StopAt = 1; // no answer: the ring goes on until the program ends
         EXPECT_THROW(runGameOver(t.game), QuitRequested);
@@ -93,7 +93,7 @@ TEST(GameOver, ThePromptAndItsFramesStandUnderTheTable) {
         EXPECT_EQ(pixel(s, 81, top + 37), 0); // inside the inner frame: untouched
         EXPECT_EQ(pixel(s, 4, top + 29), 0);  // outside the outer frame: untouched
         EXPECT_EQ(pixel(s, 6, top + 61), 0);
-        EXPECT_GT(t.game.CycleHue, 101);
+        EXPECT_GT(t.game.Pages.CycleHue, 101);
     }
 }
 
@@ -103,7 +103,7 @@ TEST(GameOver, TenEntriesPutThePromptOnRowSixteen) {
     t.press({"\r"});
     t.host.StopAt = 1;
     EXPECT_THROW(runGameOver(t.game), QuitRequested);
-    EXPECT_EQ(t.game.ScoreRowsShown, 10);
+    EXPECT_EQ(t.game.Pages.ScoreRowsShown, 10);
     EXPECT_EQ(textOnRow(t.screen(), 16).substr(11, 18), "Play again?  <Y/n>");
     EXPECT_EQ(pixel(t.screen(), 5, 108), 7);
     EXPECT_EQ(pixel(t.screen(), 5, 140), 7);

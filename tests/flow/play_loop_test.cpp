@@ -207,7 +207,7 @@ TEST_F(MainLoop, TheBossKeyHidesTheGameAndBringsItBack) {
     t.press({"\r"});
     dispatchKey(g, "b");
     EXPECT_EQ(s.Mode, ScreenMode::GraphicsMode);
-    EXPECT_EQ(g.SavedCellColors[5][10], cellCentre(s, 5, 10));
+    EXPECT_EQ(g.Pages.SavedCellColors[5][10], cellCentre(s, 5, 10));
     EXPECT_NE(cellCentre(s, 5, 10), 0);
     EXPECT_EQ(at(Red), Place(40, 80));
 }

@@ -41,7 +41,7 @@ struct HighScoresTest : ::testing::Test {
         EXPECT_EQ(row(3), "");
     }
     void expectLeftUnder(int shown) {
-        EXPECT_EQ(t.game.ScoreRowsShown, shown);
+        EXPECT_EQ(t.game.Pages.ScoreRowsShown, shown);
         EXPECT_EQ(t.screen().TextRow, 4 + shown);
         EXPECT_EQ(t.screen().TextColumn, 1);
         EXPECT_EQ(t.game.File.Mode, FileMode::Closed);
@@ -81,7 +81,7 @@ TEST_F(HighScoresTest, AFileOfOneByteCountsAsEmpty) {
         t.pressText("Al\r");
         runHighScores(t.game);
         EXPECT_EQ(readBytes(t.dir / "score.txt"), "99992Al\r\n\x1a") << int(byte[0]);
-        EXPECT_EQ(t.game.ScoreRowsShown, 1);
+        EXPECT_EQ(t.game.Pages.ScoreRowsShown, 1);
     }
 }
 
@@ -260,8 +260,8 @@ TEST_F(HighScoresTest, ScoresThatCannotBeSavedAreSaidSo) {
             EXPECT_EQ(trimmed(textOnRow(t.screen(), 24)), "     The scores could not be saved.")
                 << c.name;
             EXPECT_EQ(trimmed(textOnRow(t.screen(), c.withOldFile ? 5 : 4)), "            120 Ann");
-            EXPECT_EQ(t.game.ScoreRowsShown, c.withOldFile ? 2 : 1) << c.name;
-            EXPECT_EQ(t.screen().TextRow, 4 + t.game.ScoreRowsShown);
+            EXPECT_EQ(t.game.Pages.ScoreRowsShown, c.withOldFile ? 2 : 1) << c.name;
+            EXPECT_EQ(t.screen().TextRow, 4 + t.game.Pages.ScoreRowsShown);
         });
     }
 }
@@ -285,7 +285,7 @@ TEST_F(HighScoresTest, AFileThatCannotBeReadIsNotReplaced) {
         u.game.Score = 1;
         u.pressText("A\r");
         runHighScores(u.game);
-        EXPECT_EQ(u.game.ScoreRowsShown, 1);
+        EXPECT_EQ(u.game.Pages.ScoreRowsShown, 1);
     });
     std::filesystem::permissions(u.dir / "score.txt", std::filesystem::perms::owner_read);
     EXPECT_EQ(readBytes(u.dir / "score.txt"), fileOf({"99000Bo"}));

@@ -149,10 +149,10 @@ TEST_F(KeyBindingsTest, FramedKeyWaitPaintsOutsideAndRingButNotInside) {
     const std::pair<int, int> steps[] = {{0, 1}, {5, 6}, {6, 8}, {247, 249}, {255, 0}};
     for (auto [before, after] : steps) {
         TestGame t;
-        t.game.CycleHue = before;
+        t.game.Pages.CycleHue = before;
         t.press({"Q"});
         EXPECT_EQ(framedKeyWait(t.game), "Q");
-        EXPECT_EQ(t.game.CycleHue, after) << before;
+        EXPECT_EQ(t.game.Pages.CycleHue, after) << before;
         const Screen& s = t.screen();
         auto at = [&](int x, int y) { return pixel(s, x, y); };
         EXPECT_EQ(at(0, 0), before);
@@ -171,14 +171,14 @@ TEST_F(KeyBindingsTest, FramedKeyWaitPaintsOutsideAndRingButNotInside) {
 TEST_F(KeyBindingsTest, FramedKeyWaitAnimatesUntilAKeyComes) {
     t.host.send(1.0, "z");
     EXPECT_EQ(framedKeyWait(t.game), "z");
-    EXPECT_GT(t.game.CycleHue, 5);
-    EXPECT_NE(t.game.CycleHue, 7);
+    EXPECT_GT(t.game.Pages.CycleHue, 5);
+    EXPECT_NE(t.game.Pages.CycleHue, 7);
 }
 
 TEST_F(KeyBindingsTest, TheMenuReactsToSmallLettersOnly) {
     t.press({"L", "C", "S", "X", "\r", "q", "x"});
     runCustomInputArea(t.game);
-    EXPECT_EQ(t.game.CycleHue, 7 + 1); // one pass a key, 7 passed over
+    EXPECT_EQ(t.game.Pages.CycleHue, 7 + 1); // one pass a key, 7 passed over
     EXPECT_FALSE(std::filesystem::exists(cfg()));
     EXPECT_EQ(bindingsOf(t.game.Bindings), bindingsOf(KeyBindings{}));
     EXPECT_EQ(framedRow(4), "            CUSTOM INPUT AREA");

@@ -68,7 +68,7 @@ TEST(BossScreen, RebuildsEveryCellAsASolidBlockOfItsCentreColour) {
     EXPECT_EQ(pixel(t.screen(), 24, 80), 77); // the piece cell lost its red frame
     EXPECT_EQ(pixel(t.screen(), 100, 0), 4);  // the preview cell is whole cells of its frame
     EXPECT_EQ(pixel(t.screen(), 10, 176), 0); // the grey bar is gone
-    EXPECT_EQ(t.game.SavedCellColors[20][12], 11);
+    EXPECT_EQ(t.game.Pages.SavedCellColors[20][12], 11);
 }
 
 TEST(BossScreen, LeavesTheGameAsItWas) {
@@ -84,8 +84,8 @@ TEST(BossScreen, LeavesTheGameAsItWas) {
     g.Pieces[Red] = {104, 96, 2, {}, 1, 3, 4};
     g.Pieces[Red].cells[1][0] = 2;
     g.Pieces[Purple] = {200, 48, 1, {}, 0, 1, 2};
-    g.CycleHue = 99;
-    g.demoX = 64;
+    g.Pages.CycleHue = 99;
+    g.Pages.demoX = 64;
     const auto pieces = g.Pieces;
     t.press({"\r"});
     runBossScreen(g);
@@ -104,8 +104,8 @@ TEST(BossScreen, LeavesTheGameAsItWas) {
         EXPECT_EQ(g.Pieces[p].shape, pieces[p].shape);
         EXPECT_EQ(g.Pieces[p].nextShape, pieces[p].nextShape);
     }
-    EXPECT_EQ(g.CycleHue, 99);
-    EXPECT_EQ(g.demoX, 64);
+    EXPECT_EQ(g.Pages.CycleHue, 99);
+    EXPECT_EQ(g.Pages.demoX, 64);
     EXPECT_EQ(g.Bindings.bossKey, "b");
 }
 
@@ -152,7 +152,7 @@ TEST(BossScreen, TheCursorBlinksWithTheClocksSecond) {
     for (const Case& c : cases) {
         TestGame t;
         t.host.StartOfDay = 12 * 3600 + 0.5;
-        t.game.LastClockText = c.lastClockText;
+        t.game.Pages.LastClockText = c.lastClockText;
         std::string seen;
         double next = 0.2;
         t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>&,
@@ -165,6 +165,6 @@ TEST(BossScreen, TheCursorBlinksWithTheClocksSecond) {
         t.host.send(2.4, "\r");
         runBossScreen(t.game);
         EXPECT_EQ(seen, c.cursor) << "after " << c.lastClockText;
-        EXPECT_EQ(t.game.LastClockText, "12:00:02");
+        EXPECT_EQ(t.game.Pages.LastClockText, "12:00:02");
     }
 }

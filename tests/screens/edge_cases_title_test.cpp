@@ -109,9 +109,9 @@ TEST(EdgeCasesTitle, AGreySquareAtColumnEightRowOneClosesTheFillPoint) {
         const Screen& s = t.screen();
         if (insideAtNextColour >= 0 && keys.empty())
             keys.push_back("3");
-        if (t.game.CycleHue != hue) {
+        if (t.game.Pages.CycleHue != hue) {
             previousHue = hue;
-            hue = t.game.CycleHue;
+            hue = t.game.Pages.CycleHue;
             ++passes;
         }
         if (!closedAfter) {

@@ -93,15 +93,16 @@ TEST_F(SpeedScreenTest, TheBlocksStepWhenTickPassesDelayAndKeepTheirPlace) {
         TestGame u;
         u.game.DelayMax = 7200;
         u.game.Tick = c.tick;
-        u.game.demoX = c.demoX;
+        u.game.Pages.demoX = c.demoX;
         runUntilStopped(u, 0.3, runSpeedScreen);
-        EXPECT_EQ(u.game.demoX, c.stepped) << "from " << c.demoX << " with Tick " << c.tick;
+        EXPECT_EQ(u.game.Pages.demoX, c.stepped)
+            << "from " << c.demoX << " with Tick " << c.tick;
     }
 }
 
 TEST_F(SpeedScreenTest, TheBlocksAreThreeBevelledCellsEach) {
     t.game.Tick = 7200;
-    t.game.demoX = 96;
+    t.game.Pages.demoX = 96;
     runBriefly();
     const int red = 104, purple = 320 - 104;
     for (int cell = 0; cell < 3; ++cell) {
@@ -124,9 +125,9 @@ TEST_F(SpeedScreenTest, TheBlocksAreThreeBevelledCellsEach) {
 
 TEST_F(SpeedScreenTest, AtDemoXZeroThePurpleBlockIsOffTheScreen) {
     t.game.Tick = 7200;
-    t.game.demoX = 312;
+    t.game.Pages.demoX = 312;
     runBriefly();
-    EXPECT_EQ(t.game.demoX, 0);
+    EXPECT_EQ(t.game.Pages.demoX, 0);
     EXPECT_EQ(pixel(t.screen(), 4, 104), 4);
     EXPECT_EQ(litPixels(t.screen(), 8, 100, 319, 123), 0);
     EXPECT_EQ(litPixels(t.screen(), 0, 124, 319, 147), 0);

@@ -132,7 +132,7 @@ TEST(MainMenu, ShowsTheChoicesInTheirFramesAndEndsOnThree) {
     t.host.StopAt = 10;
     runMainMenu(t.game);
     EXPECT_EQ(litPixels(t.screen(), 0, 0, 319, 199), 0);
-    EXPECT_GT(t.game.CycleHue, 2);
+    EXPECT_GT(t.game.Pages.CycleHue, 2);
 
     EXPECT_EQ(menuRow(menu, 4), "  1 for instructions   ");
     EXPECT_EQ(menuRow(menu, 6), "  2 to set up your own ");
@@ -154,11 +154,11 @@ TEST(MainMenu, ShowsTheChoicesInTheirFramesAndEndsOnThree) {
 TEST(MainMenu, CycleHueNeverTakesTheFrameColour) {
     for (const int start : {5, 246}) {
         TestGame t;
-        t.game.CycleHue = start;
+        t.game.Pages.CycleHue = start;
         std::vector<int> hues;
         t.host.OnFrame = [&](HeadlessHost&, const Screen&, std::deque<std::string>&, double) {
-            if (hues.empty() || hues.back() != t.game.CycleHue)
-                hues.push_back(t.game.CycleHue);
+            if (hues.empty() || hues.back() != t.game.Pages.CycleHue)
+                hues.push_back(t.game.Pages.CycleHue);
         };
         t.host.send(0.6, "3");
         t.host.StopAt = 10;

@@ -1,11 +1,11 @@
-#include "play/cycle_hue.hpp"
+#include "screens/cycle_hue.hpp"
 
 #include "play/game.hpp"
 
 void stepCycleHue(Game& game) {
-    game.CycleHue = (game.CycleHue + 1) % 256;
+    game.Pages.CycleHue = (game.Pages.CycleHue + 1) % 256;
     // The menus fill with this colour and with its mirror 255 - hue: both must differ from the
     // frames' colour. The game-over ring fills with the colour alone and skips only the frames'.
-    if (game.CycleHue == FrameColor || game.CycleHue == 255 - FrameColor)
-        ++game.CycleHue;
+    if (game.Pages.CycleHue == FrameColor || game.Pages.CycleHue == 255 - FrameColor)
+        ++game.Pages.CycleHue;
 }
