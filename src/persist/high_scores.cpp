@@ -104,7 +104,7 @@ void runHighScores(Game& game) {
     Screen& screen = game.TheScreen;
     // Under the lock, so that a file another copy is writing just now is not taken for missing.
     // Only whether the file is there and can be read: its lines are read once the name is known.
-    lockFiles(file);
+    lockFiles(file, ScoreFileName);
     OpenResult opened = openForReadingLines(file, ScoreFileName, 0);
     bool saved = true;
     if (opened == OpenResult::Missing) {
@@ -121,14 +121,14 @@ void runHighScores(Game& game) {
     const std::string newLine = scoreCode(game.Score) + name;
     // The lock is held only from this read to the end of the write: a copy waiting at its name
     // prompt keeps no other from saving.
-    lockFiles(file);
+    const bool locked = lockFiles(file, ScoreFileName);
     std::optional<ScoreLines> lines;
     // A file that is there but cannot be read is never replaced.
     if (readable) {
         lines = mergedScoreLines(file, newLine);
         readable = lines.has_value();
         if (lines)
-            saved = writeScoreLines(file, *lines);
+            saved = locked && writeScoreLines(file, *lines); // never over another copy's
     }
     unlockFiles(file);
     if (!lines) {
