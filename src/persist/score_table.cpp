@@ -54,7 +54,7 @@ std::optional<ScoreLines> mergedScoreLines(TextFile& file, std::string_view newL
 ScoreFileState lookAtScoreFile(TextFile& file) {
     ScoreFileState state;
     // Under the lock, so that a file another copy is writing just now is not taken for missing.
-    lockFiles(file);
+    lockFiles(file, ScoreFileName);
     OpenResult opened = openForReadingLines(file, ScoreFileName, 0);
     if (opened == OpenResult::Missing) {
         openForWriting(file, ScoreFileName);
@@ -71,7 +71,7 @@ ScoreTable addScoreLineToFile(TextFile& file, std::string_view newLine, ScoreFil
     ScoreTable table{.Lines = {}, .Readable = state.Readable, .Saved = state.Saved};
     // The lock is held only from this read to the end of the write: a copy waiting at its name
     // prompt keeps no other from saving.
-    lockFiles(file);
+    const bool locked = lockFiles(file, ScoreFileName);
     std::optional<ScoreLines> lines;
     if (table.Readable) {
         try {
@@ -81,7 +81,7 @@ ScoreTable addScoreLineToFile(TextFile& file, std::string_view newLine, ScoreFil
         }
         table.Readable = lines.has_value();
         if (lines)
-            table.Saved = writeScoreLines(file, *lines);
+            table.Saved = locked && writeScoreLines(file, *lines); // never over another copy's
     }
     unlockFiles(file);
     if (lines) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "persist/key_file.hpp"
@@ -158,6 +159,10 @@ TEST(FileSafety, SomeoneElsesLinkLeadsOnlyToTheirOwnFiles) {
         fs::remove(t.dir / "score.txt");
         fs::create_symlink(to, t.dir / "score.txt");
         ASSERT_EQ(::lchown((t.dir / "score.txt").c_str(), unprivileged::nobodyUser(), 0), 0);
+        const OpenResult read = openForReading(t.game.File, "score.txt");
+        closeFile(t.game.File);
+        EXPECT_EQ(read, std::string(to) == "players" ? OpenResult::Opened : OpenResult::Unreadable)
+            << to;
         EXPECT_EQ(write(t.game.File, "score.txt", {"99879Ann"}), std::string(to) == "players")
             << to;
     }
@@ -222,8 +227,8 @@ TEST(FileSafety, AWritableFileIsWrittenInPlaceWhenNothingCanGoBesideIt) {
     }
 }
 
-// Past its size limit a file is unreadable, and a game never takes it for empty. The keyboard
-// file is read only as far as its fourteen lines go, so what follows them does not count.
+// Past its size limit a file is unreadable, and a game never takes it for empty, nor makes one. The
+// keyboard file is read only as far as its fourteen lines go, so what follows them does not count.
 TEST(FileSafety, AFilePastTheSizeLimitIsUnreadable) {
     TestGame t;
     const fs::path path = t.dir / "score.txt";
@@ -239,6 +244,15 @@ TEST(FileSafety, AFilePastTheSizeLimitIsUnreadable) {
     EXPECT_EQ(fileLength(t.game.File), MostFileBytes);
     closeFile(t.game.File);
 
+    // Nor does the game write one past the limit: the old file stays, and readable.
+    writeBytes(path, "99000Bo\r\n\x1a");
+    openForWriting(t.game.File, "score.txt");
+    for (std::size_t written = 0; written < MostFileBytes; written += 9)
+        writeLine(t.game.File, "99000Bo");
+    EXPECT_FALSE(closeFile(t.game.File));
+    EXPECT_EQ(readBytes(path), "99000Bo\r\n\x1a");
+    EXPECT_EQ(namesIn(t.dir), std::vector<std::string>{"score.txt"});
+
     std::string keys;
     for (char key : std::string("bqtvdfcrimjknu"))
         keys += std::string(1, key) + "\r\n";
@@ -248,4 +262,20 @@ TEST(FileSafety, AFilePastTheSizeLimitIsUnreadable) {
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->purpleRotateKey, "u");
     closeFile(t.game.File);
+}
+
+// The new file keeps the old one's extended attributes, an access list among them.
+TEST(FileSafety, AReplacedFileKeepsItsExtendedAttributes) {
+    TestGame t;
+    const fs::path path = t.dir / "score.txt";
+    writeBytes(path, "99000Bo\r\n\x1a");
+    const std::string note = "kept";
+    ASSERT_EQ(::setxattr(path.c_str(), "user.tamborel", note.data(), note.size(), 0), 0)
+        << "this file system keeps no extended attributes";
+    ASSERT_TRUE(write(t.game.File, "score.txt", {"99000Bo", "99879Ann"}));
+    std::string read(16, '\0');
+    const ssize_t length = ::getxattr(path.c_str(), "user.tamborel", read.data(), read.size());
+    ASSERT_GE(length, 0);
+    read.resize(static_cast<std::size_t>(length));
+    EXPECT_EQ(read, note);
 }

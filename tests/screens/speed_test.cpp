@@ -95,8 +95,7 @@ TEST_F(SpeedScreenTest, TheBlocksStepWhenTickPassesDelayAndKeepTheirPlace) {
         u.game.Tick = c.tick;
         u.game.Pages.demoX = c.demoX;
         runUntilStopped(u, 0.3, runSpeedScreen);
-        EXPECT_EQ(u.game.Pages.demoX, c.stepped)
-            << "from " << c.demoX << " with Tick " << c.tick;
+        EXPECT_EQ(u.game.Pages.demoX, c.stepped) << "from " << c.demoX << " with Tick " << c.tick;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/file_target.hpp"
+
 namespace {
 
 constexpr char EndMark = 0x1A;
@@ -58,6 +60,10 @@ ReadOutcome readChunks(int fd, std::size_t lines, std::string& content) {
 
 FileBytes readFileBytes(const std::filesystem::path& path, std::size_t lines) {
     FileBytes bytes;
+    // Someone else's link leads only to that person's own files, for reading as for writing.
+    const FileTarget target = fileTarget(path);
+    if (target.Kind == TargetKind::Refused)
+        return bytes;
     // Without waiting for a writer, should the name be a FIFO.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -67,7 +73,8 @@ FileBytes readFileBytes(const std::filesystem::path& path, std::size_t lines) {
     }
     const OpenFile open{fd};
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        (target.LinkOwner && status.st_uid != *target.LinkOwner))
         return bytes;
     // Whole, a file longer than the limit is not read at all.
     if (lines == EveryLine && static_cast<std::size_t>(status.st_size) > MostFileBytes)

@@ -1,65 +1,26 @@
 #include "platform/files/safe_write.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <optional>
+#include <new>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/xattr.h>
+#endif
+
+#include "platform/files/file_target.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// More links in a row than this is a loop, as the system itself counts.
-constexpr int MostLinks = 40;
-
-// Where a write lands, with what stands there now.
-struct Target {
-    fs::path Path;         // a regular file, or a free name in an existing directory
-    bool Exists = false;   // a regular file is there
-    struct stat Status {}; // its mode, owner and group, when it exists
-};
-
-fs::path directoryOf(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
-
-// Follows links to the file a write would land in; nothing for a device, a FIFO, a directory,
-// a link loop or a link into a directory that does not exist. A link made by someone else is
-// followed only to a file (or, for a free name, a directory) of that same owner, so that nobody
-// can make the game write, as root for instance, where they could not write themselves.
-std::optional<Target> writeTarget(fs::path path) {
-    std::optional<uid_t> linkOwner; // the last link's owner, when it is not the runner
-    for (int links = 0; links <= MostLinks; ++links) {
-        Target target{path};
-        if (::lstat(path.c_str(), &target.Status) != 0) {
-            struct stat directory {};
-            if (errno != ENOENT || !path.has_filename() ||
-                ::stat(directoryOf(path).c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode) ||
-                (linkOwner && directory.st_uid != *linkOwner))
-                return std::nullopt;
-            return target;
-        }
-        if (S_ISREG(target.Status.st_mode)) {
-            if (linkOwner && target.Status.st_uid != *linkOwner)
-                return std::nullopt;
-            target.Exists = true;
-            return target;
-        }
-        if (!S_ISLNK(target.Status.st_mode))
-            return std::nullopt;
-        if (target.Status.st_uid != ::geteuid())
-            linkOwner = target.Status.st_uid;
-        std::error_code error;
-        const fs::path next = fs::read_symlink(path, error);
-        if (error)
-            return std::nullopt;
-        path = next.is_absolute() ? next : directoryOf(path) / next;
-    }
-    return std::nullopt;
-}
+constexpr char EndMark = 0x1A;
 
 bool writeAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
@@ -74,11 +35,15 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Room for the whole content before a byte of the old one is overwritten, so that a full disk
-// stops an in-place write before it begins.
+bool writeAt(int fd, std::size_t offset, std::string_view bytes) {
+    return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0 && writeAll(fd, bytes);
+}
+
+// Room for the whole content, the file's length unchanged, so that a full disk stops an
+// in-place write before it begins.
 bool reserve(int fd, std::size_t size) {
 #if defined(__linux__)
-    if (size > 0 && ::fallocate(fd, 0, 0, static_cast<off_t>(size)) != 0)
+    if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0)
         return errno == EOPNOTSUPP || errno == ENOSYS;
 #else
     (void)fd;
@@ -87,60 +52,111 @@ bool reserve(int fd, std::size_t size) {
     return true;
 }
 
-bool writeInPlace(const Target& target, std::string_view bytes) {
+// Where the text the file reads as ends (at its first 0x1A, or its end), when that text is the
+// start of `bytes` and shorter: then the new bytes add to its end.
+struct Head {
+    bool Extends = false; // the new bytes are the old text and more
+    std::size_t End = 0;  // the length of the old text
+    bool Marked = false;  // a 0x1A follows it
+};
+
+Head readHead(int fd, std::string_view bytes) {
+    std::array<char, 4096> chunk{};
+    Head head;
+    for (;;) {
+        const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(head.End));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {};
+        const std::string_view read(chunk.data(), static_cast<std::size_t>(n));
+        const std::size_t mark = std::min(read.find(EndMark), read.size());
+        const std::string_view text = read.substr(0, mark);
+        if (bytes.size() - 1 < head.End + text.size() || bytes.substr(head.End, mark) != text)
+            return {};
+        head.End += text.size();
+        head.Marked = mark < read.size();
+        if (head.Marked || n == 0) {
+            head.Extends = true;
+            return head;
+        }
+    }
+}
+
+// The new bytes after the old text, beyond its end mark where no reader looks, then the one
+// byte over the end mark that makes them part of the text: a kill at any moment leaves the file
+// reading as before or as after.
+bool writeInPlace(const FileTarget& target, std::string_view bytes) {
     // Not through a link or into a FIFO put there since the target was looked at.
-    const int fd = ::open(target.Path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(target.Path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat status {};
-    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && reserve(fd, bytes.size()) &&
-              writeAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+    const Head head =
+        ::fstat(fd, &status) == 0 && sameFile(status, target.Status) ? readHead(fd, bytes) : Head{};
+    const std::size_t end = head.End;
+    // Each step until the last leaves the file reading as before.
+    const bool marked =
+        head.Extends && (head.Marked || writeAt(fd, end, std::string_view(&EndMark, 1)));
+    const bool staged = marked && reserve(fd, bytes.size()) &&
+                        writeAt(fd, end + 1, bytes.substr(end + 1)) &&
+                        ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    if (marked && !staged)
+        (void)::ftruncate(fd, static_cast<off_t>(end + 1)); // nothing left past the end mark
+    bool ok = staged && (bytes[end] == EndMark || writeAt(fd, end, bytes.substr(end, 1))) &&
               ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     return ok;
 }
 
-// The mask applied to the mode of a new file. Emscripten's runtime starts with a mask of 0777,
-// which no real system has and which would make every new file unreadable: there the usual 022
-// stands in for it.
-mode_t creationMask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-#ifdef __EMSCRIPTEN__
-    if (mask == 0777)
-        return 022;
-#endif
-    return mask;
-}
-
 // The temporary file beside the target, created new, never through a link, with the mode of a
-// new file; the old file's mode, where there is one, replaces it later.
-int createTemporary(const Target& target, bool locked, std::string& name) {
-    const std::string stem =
-        (directoryOf(target.Path) / ("." + target.Path.filename().string())).string();
-    if (locked) {
-        // One name per target: what a killed write left is removed before the next one.
-        name = stem + ".tamborel-new";
-        ::unlink(name.c_str());
-    } else {
-        // Without the lock another copy may be writing too: a name of this write's own.
-        name = stem + ".XXXXXX";
-    }
-    const int fd =
-        locked ? ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
-               : ::mkostemp(name.data(), O_CLOEXEC);
+// new file; the old file's mode replaces it later. One name per target: what a killed write
+// left is removed first.
+int createTemporary(const FileTarget& target, std::string& name) {
+    name = (directoryOf(target.Path) / ("." + target.Path.filename().string() + ".tamborel-new"))
+               .string();
+    ::unlink(name.c_str());
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0)
         ::fchmod(fd, 0666 & ~creationMask());
     return fd;
 }
 
 // The old file's owner and group where the system allows it, then its mode.
-void keepOwnerAndMode(int fd, const Target& target) {
-    if (!target.Exists)
-        return;
+void keepOwnerAndMode(int fd, const FileTarget& target) {
     if (::fchown(fd, target.Status.st_uid, target.Status.st_gid) != 0)
         (void)::fchown(fd, static_cast<uid_t>(-1), target.Status.st_gid);
     ::fchmod(fd, target.Status.st_mode & 07777);
+}
+
+// The old file's extended attributes, its access lists among them, where the system allows.
+void keepAttributes(int fd, const FileTarget& target) {
+#if defined(__linux__)
+    const char* from = target.Path.c_str();
+    try {
+        const ssize_t size = ::listxattr(from, nullptr, 0);
+        if (size <= 0)
+            return;
+        std::string names(static_cast<std::size_t>(size), '\0');
+        const ssize_t listed = ::listxattr(from, names.data(), names.size());
+        names.resize(static_cast<std::size_t>(std::max<ssize_t>(listed, 0)));
+        for (std::size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+            const char* name = names.c_str() + at;
+            const ssize_t length = ::getxattr(from, name, nullptr, 0);
+            if (length < 0)
+                continue;
+            std::string value(static_cast<std::size_t>(length), '\0');
+            const ssize_t got = ::getxattr(from, name, value.data(), value.size());
+            if (got >= 0)
+                (void)::fsetxattr(fd, name, value.data(), static_cast<std::size_t>(got), 0);
+        }
+    } catch (const std::bad_alloc&) {
+        // The new file goes without them.
+    }
+#else
+    (void)fd;
+    (void)target;
+#endif
 }
 
 // So that a completed rename survives a power cut.
@@ -154,28 +170,31 @@ void syncDirectory(const fs::path& directory) {
 
 } // namespace
 
-bool replaceFile(const fs::path& path, std::string_view bytes, bool locked) {
-    const std::optional<Target> target = writeTarget(path);
-    if (!target)
+bool replaceFile(const fs::path& path, std::string_view bytes, FileLock& lock) {
+    const FileTarget target = fileTarget(path);
+    if (bytes.empty() || target.Kind != TargetKind::File || !locks(lock, target.Status))
         return false;
     // A file without write permission is left as it is, though the directory would allow it.
-    if (target->Exists && ::access(target->Path.c_str(), W_OK) != 0)
+    if (::access(target.Path.c_str(), W_OK) != 0)
         return false;
     std::string temporary;
-    const int fd = createTemporary(*target, locked, temporary);
+    const int fd = createTemporary(target, temporary);
     if (fd < 0)
-        return target->Exists && writeInPlace(*target, bytes);
-    keepOwnerAndMode(fd, *target);
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temporary.c_str(), target->Path.c_str()) == 0) {
-        syncDirectory(directoryOf(target->Path));
+        return writeInPlace(target, bytes);
+    keepOwnerAndMode(fd, target);
+    keepAttributes(fd, target);
+    // Locked before it takes the name, so that no other copy gets it in between.
+    const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (ok && ::rename(temporary.c_str(), target.Path.c_str()) == 0) {
+        syncDirectory(directoryOf(target.Path));
+        passLock(lock, fd);
         return true;
     }
     const int renameError = errno;
+    ::close(fd);
     ::unlink(temporary.c_str());
     // Someone else's file in a sticky directory cannot be renamed over, but may be writable.
-    if (ok && target->Exists && (renameError == EPERM || renameError == EACCES))
-        return writeInPlace(*target, bytes);
+    if (ok && (renameError == EPERM || renameError == EACCES))
+        return writeInPlace(target, bytes);
     return false;
 }

@@ -121,16 +121,23 @@ std::size_t fileLength(const TextFile& file) {
 bool closeFile(TextFile& file) {
     bool ok = true;
     if (file.Mode == FileMode::Writing) {
-        const bool hadLock = isLocked(file.Lock);
-        const bool locked = lockFiles(file);
+        const std::filesystem::path path = pathOf(file, file.Name);
+        // A write made without the caller's lock on this file takes one of its own.
+        const bool hadLock = isLocked(file.Lock) && file.Lock.Path == path;
+        FileLock own;
+        FileLock& lock = hadLock ? file.Lock : own;
+        const bool locked = hadLock || lockFile(own, path, std::string_view(&EndMark, 1));
         try {
             file.Content.push_back(EndMark);
         } catch (const std::bad_alloc&) {
             file.WriteFailed = true;
         }
-        ok = !file.WriteFailed && replaceFile(pathOf(file, file.Name), file.Content, locked);
-        if (!hadLock)
-            unlockFiles(file);
+        // A file the game could not read back is not written.
+        ok = locked && !file.WriteFailed && file.Content.size() <= MostFileBytes &&
+             replaceFile(path, file.Content, lock);
+        if (!ok && !hadLock && locked)
+            unmakeFile(own);
+        unlockFile(own);
     }
     file.Mode = FileMode::Closed;
     std::string().swap(file.Content); // a large file's memory goes back at once
@@ -138,12 +145,15 @@ bool closeFile(TextFile& file) {
     return ok;
 }
 
-bool lockFiles(TextFile& file) {
-    return lockDirectory(file.Lock, file.Directory);
+bool lockFiles(TextFile& file, const std::string& name) {
+    const std::filesystem::path path = pathOf(file, name);
+    if (isLocked(file.Lock) && file.Lock.Path != path)
+        unlockFile(file.Lock);
+    return lockFile(file.Lock, path, std::string_view(&EndMark, 1));
 }
 
 void unlockFiles(TextFile& file) {
-    unlockDirectory(file.Lock);
+    unlockFile(file.Lock);
 }
 
 std::string firstItem(std::string_view line, std::string_view* rest) {

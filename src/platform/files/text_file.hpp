@@ -10,7 +10,7 @@
 // One text file open at a time, by plain name in the game's directory. Lines end in CR LF; a
 // written file gets one 0x1A after its last line, and on reading a 0x1A ends the file.
 // A written file replaces the old one only once it is complete. A file longer than 16 MiB is
-// unreadable.
+// unreadable, and none that long is written.
 enum class FileMode { Closed, Reading, Writing };
 enum class OpenResult { Opened, Missing, Unreadable };
 
@@ -22,7 +22,7 @@ struct TextFile {
     std::size_t Position = 0;              // read position in Content
     std::size_t Length = 0;                // length of the file on disk when opened, in bytes
     bool WriteFailed = false;              // a written line could not be held: nothing is written
-    DirectoryLock Lock;                    // held from lockFiles to unlockFiles
+    FileLock Lock;                         // held from lockFiles to unlockFiles
 };
 
 OpenResult openForReading(TextFile& file, const std::string& name);
@@ -43,10 +43,11 @@ std::size_t fileLength(const TextFile& file);
 // Closes the file; a written one is completed with 0x1A and put in place of the old one.
 // False when that could not be done, in which case the old file is untouched.
 bool closeFile(TextFile& file);
-// Keeps other copies of the game from writing the directory's files from now until unlockFiles,
-// so that a file read and then written back is not changed by them in between. closeFile takes
-// the lock by itself for a write made without it. False when the lock could not be had.
-bool lockFiles(TextFile& file);
+// Keeps other copies of the game from writing the file `name` from now until unlockFiles, so
+// that a file read and then written back is not changed by them in between; a missing file is
+// made empty. closeFile takes the lock by itself for a write made without it. False when the
+// lock could not be had: then closeFile writes nothing.
+bool lockFiles(TextFile& file, const std::string& name);
 void unlockFiles(TextFile& file);
 
 // The item rule: leading blanks and tabs skipped; an item that begins with a double quote runs
