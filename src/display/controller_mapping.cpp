@@ -71,10 +71,10 @@ constexpr ActionBinding ActionBindings[] = {
 
 // The binding's text when a key gives it; empty otherwise.
 std::string keyIn(const BindingTexts& bindings, Binding binding) {
-    if (binding == nullptr || bindings.*binding == nullptr ||
-        !keys::isKeyValue(*(bindings.*binding)))
+    const std::string* text = binding == nullptr ? nullptr : bindings.*binding;
+    if (text == nullptr || !keys::isKeyValue(*text))
         return {};
-    return *(bindings.*binding);
+    return *text;
 }
 
 // The browser's "standard" gamepad, button by button.
