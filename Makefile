@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: play check lint build game deps deps-check deps-deb deps-web bench soak install deb web clean
+.PHONY: play check lint configurations build game deps deps-check deps-deb deps-web bench soak install deb web clean
 
 # What playing needs, and what the tests need on top: a player never waits for the test tools.
 deps:
@@ -43,8 +43,12 @@ play: game
 lint: build
 	BUILD=$(BUILD) JOBS=$(JOBS) sh scripts/lint.sh
 
+# Release and Debug, configured and built beside the main build: every configuration must build.
+configurations: deps-check
+	BUILD=$(BUILD) JOBS=$(JOBS) sh scripts/configurations.sh
+
 # The lint and the short fuzz first, so that CTest's summary closes the output.
-check: build lint web
+check: build lint web configurations
 	BUILD=$(BUILD) sh scripts/fuzz.sh short
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 

@@ -7,7 +7,7 @@ add_executable(test_web tests/web/web_keys_test.cpp tests/web/gamepad_changes_te
                src/hosts/web/web_keys.cpp src/hosts/web/gamepad_changes.cpp)
 target_include_directories(test_web PRIVATE src tests)
 target_link_libraries(test_web PRIVATE tamborel_platform_checked GTest::gtest_main)
-target_compile_options(test_web PRIVATE ${WARNINGS} -Werror ${SANITIZERS})
+target_compile_options(test_web PRIVATE ${WARNINGS} ${WARNINGS_AS_ERRORS} ${SANITIZERS})
 target_link_options(test_web PRIVATE ${SANITIZERS})
 gtest_discover_tests(test_web DISCOVERY_TIMEOUT 60)
 
@@ -15,7 +15,7 @@ gtest_discover_tests(test_web DISCOVERY_TIMEOUT 60)
 add_executable(scripted_run tests/web/scripted_run.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES})
 target_include_directories(scripted_run PRIVATE tests)
 target_link_libraries(scripted_run PRIVATE tamborel_game_checked tamborel_headless_checked)
-target_compile_options(scripted_run PRIVATE ${WARNINGS} -Werror)
+target_compile_options(scripted_run PRIVATE ${WARNINGS} ${WARNINGS_AS_ERRORS})
 add_test(NAME web_same_bytes_as_native
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/web/same_bytes.sh $<TARGET_FILE:scripted_run>
                  ${WEB_BUILD})

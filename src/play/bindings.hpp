@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/input/controller_mapping.hpp"
+
 // The fourteen keys of play and of the pages, in the order of their file, their prompts and
 // their summary.
 struct KeyBindings {
@@ -36,11 +38,22 @@ inline constexpr std::array<std::string KeyBindings::*, 14> BindingOrder = {
     &KeyBindings::purpleDropKey, &KeyBindings::purpleRotateKey,
 };
 
-// Where the texts of the fourteen bindings live, in their fixed order: whoever holds these reads
+// Where the texts of the bindings a controller can stand for live: whoever holds these reads
 // every later change of a binding.
-inline std::array<const std::string*, 14> bindingTexts(const KeyBindings& bindings) {
-    std::array<const std::string*, 14> texts{};
-    for (std::size_t i = 0; i < BindingOrder.size(); ++i)
-        texts[i] = &(bindings.*BindingOrder[i]);
-    return texts;
+inline BindingTexts bindingTexts(const KeyBindings& bindings) {
+    return {
+        .Boss = &bindings.bossKey,
+        .RedUp = &bindings.redUpKey,
+        .RedDown = &bindings.redDownKey,
+        .RedWalk = &bindings.redWalkKey,
+        .RedWalkAlt = &bindings.redWalkAltKey,
+        .RedDrop = &bindings.redDropKey,
+        .RedRotate = &bindings.redRotateKey,
+        .PurpleUp = &bindings.purpleUpKey,
+        .PurpleDown = &bindings.purpleDownKey,
+        .PurpleWalk = &bindings.purpleWalkKey,
+        .PurpleWalkAlt = &bindings.purpleWalkAltKey,
+        .PurpleDrop = &bindings.purpleDropKey,
+        .PurpleRotate = &bindings.purpleRotateKey,
+    };
 }

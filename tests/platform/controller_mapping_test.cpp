@@ -7,6 +7,7 @@
 
 #include "platform/input/controller_keys.hpp"
 #include "platform/input/controller_mapping.hpp"
+#include "play/bindings.hpp"
 
 namespace {
 
@@ -35,14 +36,42 @@ TEST(ControllerMapping, WithoutTheGamesBindingsOnlyStartTypesAKey) {
         EXPECT_EQ(keyOf(padAction(input, 0, 1), none), "") << static_cast<int>(input);
 }
 
+// No key gives a binding of two or more characters, nor one of a character that cannot be typed:
+// such a binding can no longer be triggered, by a key or by a controller.
+TEST(ControllerMapping, OnlyABindingSomeKeyGivesIsTyped) {
+    using namespace std::string_literals;
+    const struct {
+        std::string Binding;
+        std::string Typed;
+    } cases[] = {
+        {"r", "r"},       {" ", " "},   {"~", "~"},    {"\0H"s, "\0H"s}, {"\0;"s, "\0;"s},
+        {"\r", "\r"},     {"\b", "\b"}, {"\t", "\t"},  {"\x1b", "\x1b"}, {"rr", ""},
+        {"red turn", ""}, {"\0"s, ""},  {"\0HH"s, ""}, {"H\0"s, ""},     {"\n", ""},
+        {"\x7f", ""},     {"\x01", ""}, {"\xe9", ""},  {"\xc3\xa9", ""},
+    };
+    for (const auto& c : cases) {
+        KeyBindings bindings;
+        bindings.redRotateKey = c.Binding;
+        EXPECT_EQ(keyOf(PadAction::RedRotate, bindingTexts(bindings)), c.Typed)
+            << "binding of " << c.Binding.size() << " bytes, first " << int(c.Binding[0]);
+    }
+}
+
+// Walking falls back on the alternate walk binding when no key gives the first.
+TEST(ControllerMapping, AWalkBindingNoKeyGivesFallsBackOnTheAlternate) {
+    KeyBindings bindings;
+    bindings.purpleWalkKey = "jj";
+    EXPECT_EQ(keyOf(PadAction::PurpleWalk, bindingTexts(bindings)), "k");
+    bindings.purpleWalkAltKey = "kk";
+    EXPECT_EQ(keyOf(PadAction::PurpleWalk, bindingTexts(bindings)), "");
+}
+
 // A controller that comes changes what the other's held buttons stand for, and so whether they
 // repeat.
 TEST(ControllerKeys, AHeldButtonRepeatsAsWhatItStandsForNow) {
-    std::array<std::string, 14> texts = {"b", "q", "t", "v", "d", "f", "c",
-                                         "r", "i", "m", "j", "k", "n", "u"};
+    const KeyBindings texts;
     ControllerKeys pads;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        pads.Bindings[i] = &texts[i];
+    pads.Bindings = bindingTexts(texts);
     std::deque<std::string> keys;
     takePlace(pads, 0);
     pressInput(pads, 0, South, 0.0, keys);
@@ -63,7 +92,7 @@ TEST(ControllerKeys, AHeldButtonRepeatsAsWhatItStandsForNow) {
 TEST(ControllerKeys, AControllerThatGoesLetsGoOfEverythingItHeld) {
     const std::string up = "t";
     ControllerKeys pads;
-    pads.Bindings[2] = &up;
+    pads.Bindings.RedUp = &up;
     std::deque<std::string> keys;
     takePlace(pads, 0);
     takePlace(pads, 1);
@@ -71,6 +100,23 @@ TEST(ControllerKeys, AControllerThatGoesLetsGoOfEverythingItHeld) {
     leavePlace(pads, 0);
     repeatHeldInputs(pads, 1.0, keys);
     EXPECT_EQ(keys, std::deque<std::string>{"t"});
+}
+
+// The hosts name their controllers by ids of their own, which need not be the places' numbers.
+TEST(ControllerPlaces, ControllersTakeTheFreePlacesByTheHostsIds) {
+    ControllerKeys pads;
+    EXPECT_EQ(takePlace(pads, 7), 0);
+    EXPECT_EQ(takePlace(pads, 7), -1) << "a controller holds one place at most";
+    EXPECT_EQ(takePlace(pads, 3), 1);
+    EXPECT_EQ(takePlace(pads, 5), -1) << "a third waits";
+    EXPECT_EQ(placeOf(pads.Places, 3), 1);
+    EXPECT_EQ(placeOf(pads.Places, 5), -1);
+    EXPECT_EQ(placeOf(pads.Places, NoController), -1) << "no place is free";
+    EXPECT_EQ(leavePlace(pads, 7), 0);
+    EXPECT_EQ(leavePlace(pads, 7), -1);
+    EXPECT_EQ(controllersIn(pads.Places), 1);
+    EXPECT_EQ(takePlace(pads, 5), 0) << "the waiting one takes the place given up";
+    EXPECT_EQ(controllersIn(pads.Places), 2);
 }
 
 } // namespace

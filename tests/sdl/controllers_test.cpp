@@ -10,32 +10,12 @@
 
 #include "hosts/sdl/sdl_host.hpp"
 #include "platform/screen/screen.hpp"
-#include "play/bindings.hpp"
 #include "sdl/virtual_pad.hpp"
+#include "support/named_bindings.hpp"
 
 namespace {
 
 constexpr double FrameStep = 1.0 / 64.0; // exact in binary: repeat times compare exactly
-
-// Bindings that name what they stand for, so that a wrong one says which it is.
-KeyBindings namedBindings() {
-    KeyBindings b;
-    b.bossKey = "boss";
-    b.quitKey = "quit";
-    b.redUpKey = "red up";
-    b.redDownKey = "red down";
-    b.redWalkKey = "red walk";
-    b.redWalkAltKey = "red walk alt";
-    b.redDropKey = "red drop";
-    b.redRotateKey = "red rotate";
-    b.purpleUpKey = "purple up";
-    b.purpleDownKey = "purple down";
-    b.purpleWalkKey = "purple walk";
-    b.purpleWalkAltKey = "purple walk alt";
-    b.purpleDropKey = "purple drop";
-    b.purpleRotateKey = "purple rotate";
-    return b;
-}
 
 using Keys = std::deque<std::string>;
 
@@ -51,7 +31,7 @@ struct ControllerTest : ::testing::Test {
 
     SdlHost host;
     Screen screen;
-    KeyBindings bindings = namedBindings();
+    KeyBindings bindings = named_bindings::namedBindings();
     double now = 0; // game time of the next frame
 
     ControllerTest() {
@@ -59,12 +39,12 @@ struct ControllerTest : ::testing::Test {
         host.Pads.Keys.Bindings = bindingTexts(bindings);
     }
 
-    // One frame; the keys it took.
+    // One frame; the keys it took, those of the named bindings by their names.
     Keys frame() {
         Keys keys;
         host.frame(screen, keys, now);
         now += FrameStep;
-        return keys;
+        return named_bindings::named(std::move(keys));
     }
     // Frames for the given game time; the keys they took.
     Keys frames(double seconds) {
@@ -203,6 +183,23 @@ TEST_F(ControllerTest, ABindingChangedLaterIsTypedAsItIsNow) {
     EXPECT_EQ(tap(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Keys{});
     EXPECT_EQ(tap(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), Keys{})
         << "an empty binding is what no key gives: nothing goes into the queue";
+}
+
+// A binding of two characters is one no key gives, so no controller gives it either: held, it
+// does not repeat it.
+TEST_F(ControllerTest, ABindingOfTwoCharactersIsNeverTyped) {
+    VirtualPad pad;
+    frame();
+    bindings.redRotateKey = "rr";
+    EXPECT_EQ(tap(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT), Keys{});
+    bindings.redWalkKey = "dd";
+    pad.hold(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    const Keys held = frames(1.0);
+    pad.release(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    ASSERT_FALSE(held.empty());
+    EXPECT_EQ(held, Keys(held.size(), "red walk alt")) << "walking falls back on the alternate";
+    bindings.redWalkAltKey = "ff";
+    EXPECT_EQ(tap(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Keys{});
 }
 
 TEST_F(ControllerTest, ControllersTakeAndGiveUpTheirPlacesAsTheyComeAndGo) {

@@ -64,4 +64,22 @@ TEST_F(SdlHostTest, FrameTakesKeysAndShowsTheScreenBeforeItSleeps) {
     EXPECT_EQ(read(host.Signals.Descriptor, &taken, sizeof taken), ssize_t(sizeof taken));
 }
 
+// A window without pixels shows nothing: the host must not report the screen shown, so that the
+// game keeps it changed, and the next picture is drawn whole.
+TEST_F(SdlHostTest, AWindowWithoutPixelsShowsNothingAndSaysSo) {
+    SdlHost host;
+    Screen screen;
+    drawLine(screen, 0, 0, 10, 0, 15);
+    SDL_Surface* empty = SDL_CreateRGBSurfaceWithFormat(0, 0, 0, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(empty, nullptr) << SDL_GetError();
+    for (SDL_Surface* surface : {empty, static_cast<SDL_Surface*>(nullptr)}) {
+        EXPECT_FALSE(showScreenOn(host.View, screen, surface));
+        EXPECT_TRUE(host.View.NeedsShowing);
+    }
+    SDL_FreeSurface(empty);
+    EXPECT_TRUE(showScreen(host.View, screen));
+    EXPECT_FALSE(host.View.NeedsShowing);
+    EXPECT_TRUE(windowShowsAnything(host));
+}
+
 } // namespace

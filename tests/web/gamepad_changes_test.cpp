@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/web/gamepad_changes.hpp"
+#include "support/named_bindings.hpp"
 
 namespace {
 
@@ -26,19 +27,12 @@ Keys one(const char* key) {
 
 // The browser's gamepads as a test scripts them, looked at by the page's frame after frame.
 struct GamepadsTest : ::testing::Test {
-    // Bindings that name what they stand for, so that a wrong one says which it is.
-    std::array<std::string, 14> bindings = {
-        "boss",        "quit",         "red up",    "red down",    "red walk",    "red walk alt",
-        "red drop",    "red rotate",   "purple up", "purple down", "purple walk", "purple walk alt",
-        "purple drop", "purple rotate"};
+    KeyBindings bindings = named_bindings::namedBindings();
     WebGamepads pads;
     std::vector<GamepadState> connected; // what navigator.getGamepads() lists
     double now = 0;                      // game time of the next look
 
-    GamepadsTest() {
-        for (std::size_t i = 0; i < bindings.size(); ++i)
-            pads.Keys.Bindings[i] = &bindings[i];
-    }
+    GamepadsTest() { pads.Keys.Bindings = bindingTexts(bindings); }
 
     void connect(int index, bool standard = true) {
         connected.push_back({index, standard, std::vector<bool>(StandardButtons), 0.0});
@@ -53,12 +47,12 @@ struct GamepadsTest : ::testing::Test {
         throw std::logic_error("no such pad");
     }
 
-    // One look at the pads; the keys it gave.
+    // One look at the pads; the keys it gave, those of the named bindings by their names.
     Keys look() {
         Keys keys;
         takeGamepads(pads, connected, now, keys);
         now += LookStep;
-        return keys;
+        return named_bindings::named(std::move(keys));
     }
     Keys looks(double seconds) {
         Keys keys;
@@ -140,9 +134,9 @@ TEST_F(GamepadsTest, EveryInputTypesTheBindingItStandsForWithOnePadAndWithTwo) {
 TEST_F(GamepadsTest, ABindingChangedLaterIsTypedAsItIsNow) {
     connect(0);
     EXPECT_EQ(tap(0, South), one("purple down"));
-    bindings[9] = "x";
+    bindings.purpleDownKey = "x";
     EXPECT_EQ(tap(0, South), one("x"));
-    bindings[4] = "";
+    bindings.redWalkKey = "";
     EXPECT_EQ(tap(0, Right), one("red walk alt"));
 }
 

@@ -1,5 +1,6 @@
 #!/bin/sh
-# SIGTERM, SIGINT and SIGHUP (the terminal closed) end the running program at once, with status 0.
+# SIGTERM, SIGINT, SIGHUP (the terminal closed), SIGQUIT and SIGPIPE end the running program at
+# once, with status 0.
 #   sh signals.sh <tamborel binary> <source directory>
 set -u
 BINARY=$(realpath "$1")
@@ -7,7 +8,7 @@ WINDOW_LIB=$2/tests/window/lib
 . "$WINDOW_LIB/x_session.sh"
 
 start_xvfb
-for signal in TERM INT HUP; do
+for signal in TERM INT HUP QUIT PIPE; do
     start_game "$BINARY"
     wait_for_window
     kill -"$signal" "$GAME_PID"
@@ -15,4 +16,4 @@ for signal in TERM INT HUP; do
     [ "$GAME_STATUS" = 0 ] || fail "SIG$signal ended tamborel with status $GAME_STATUS, not 0"
     rm -rf "$GAME_DIR"
 done
-echo "PASS: SIGTERM, SIGINT and SIGHUP end tamborel with status 0"
+echo "PASS: SIGTERM, SIGINT, SIGHUP, SIGQUIT and SIGPIPE end tamborel with status 0"

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr double StickRange = 32768.0; // an axis runs from -32768 to 32767
-constexpr int NoController = -1;       // the id in a free place
 
 std::optional<PadInput> inputOf(Uint8 button) {
     switch (button) {
@@ -42,40 +41,34 @@ std::optional<PadInput> inputOf(Uint8 button) {
     }
 }
 
-int placeOf(const Controllers& pads, SDL_JoystickID instance) {
-    for (int place = 0; place < 2; ++place)
-        if (pads.Instances[place] == instance)
-            return place;
-    return -1;
-}
-
 // Opens waiting controllers into the free places, first come first.
 void fillPlaces(Controllers& pads) {
     for (int device = 0; device < SDL_NumJoysticks(); ++device) {
-        const int place = placeOf(pads, NoController);
-        if (place < 0)
+        if (placeOf(pads.Keys.Places, NoController) < 0)
             return;
         if (!SDL_IsGameController(device) ||
-            placeOf(pads, SDL_JoystickGetDeviceInstanceID(device)) >= 0)
+            placeOf(pads.Keys.Places, SDL_JoystickGetDeviceInstanceID(device)) >= 0)
             continue;
         SDL_GameController* controller = SDL_GameControllerOpen(device);
         if (controller == nullptr)
             continue;
-        pads.Instances[place] = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-        pads.StickAt[place] = 0;
-        takePlace(pads.Keys, place);
+        const int place =
+            takePlace(pads.Keys, SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)));
+        if (place >= 0)
+            pads.StickAt[place] = 0;
+        else
+            SDL_GameControllerClose(controller);
     }
 }
 
-void giveUpPlace(Controllers& pads, int place) {
-    SDL_GameControllerClose(SDL_GameControllerFromInstanceID(pads.Instances[place]));
-    pads.Instances[place] = NoController;
-    leavePlace(pads.Keys, place);
+void giveUpPlace(Controllers& pads, SDL_JoystickID instance) {
+    if (leavePlace(pads.Keys, instance) >= 0)
+        SDL_GameControllerClose(SDL_GameControllerFromInstanceID(instance));
 }
 
 void takeButton(Controllers& pads, const SDL_ControllerButtonEvent& change, double gameSeconds,
                 std::deque<std::string>& keys) {
-    const int place = placeOf(pads, change.which);
+    const int place = placeOf(pads.Keys.Places, change.which);
     const std::optional<PadInput> input = inputOf(change.button);
     if (place < 0 || !input)
         return;
@@ -94,9 +87,8 @@ Controllers::Controllers() {
 Controllers::~Controllers() {
     if (!Started)
         return;
-    for (int place = 0; place < 2; ++place)
-        if (Instances[place] >= 0)
-            giveUpPlace(*this, place);
+    for (const int instance : Keys.Places.Ids)
+        giveUpPlace(*this, instance);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -109,8 +101,7 @@ void takeControllerEvent(Controllers& pads, const SDL_Event& event, double gameS
         fillPlaces(pads);
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
-        if (const int place = placeOf(pads, event.cdevice.which); place >= 0)
-            giveUpPlace(pads, place);
+        giveUpPlace(pads, event.cdevice.which);
         fillPlaces(pads);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -118,7 +109,7 @@ void takeControllerEvent(Controllers& pads, const SDL_Event& event, double gameS
         takeButton(pads, event.cbutton, gameSeconds, keys);
         break;
     case SDL_CONTROLLERAXISMOTION:
-        if (const int place = placeOf(pads, event.caxis.which);
+        if (const int place = placeOf(pads.Keys.Places, event.caxis.which);
             place >= 0 && event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
             moveStick(pads.Keys, place, pads.StickAt[place], event.caxis.value / StickRange,
                       gameSeconds, keys);

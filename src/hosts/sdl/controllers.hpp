@@ -16,10 +16,9 @@ struct Controllers {
     Controllers(const Controllers&) = delete;
     Controllers& operator=(const Controllers&) = delete;
 
-    bool Started = false;                 // whether SDL's controller support runs
-    std::array<int, 2> Instances{-1, -1}; // SDL's id of the controller in each place; -1: free
-    std::array<int, 2> StickAt{};         // where each left stick points: -1 up, 0 middle, 1 down
-    ControllerKeys Keys;                  // what is held, and the bindings the inputs stand for
+    bool Started = false;         // whether SDL's controller support runs
+    std::array<int, 2> StickAt{}; // where each left stick points: -1 up, 0 middle, 1 down
+    ControllerKeys Keys; // the places by SDL's instance ids, what is held, the bindings it types
 };
 
 // A controller came or went, or one of its inputs changed; any other event is left alone.

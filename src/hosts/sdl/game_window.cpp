@@ -46,11 +46,11 @@ bool hasByteChannels(const SDL_PixelFormat* format) {
            format->Bshift % 8 == 0;
 }
 
-// Scales straight into the window's pixels.
-void drawInPlace(GameWindow& window, const Screen& screen, SDL_Surface* surface,
+// Scales straight into the window's pixels; false when they could not be reached.
+bool drawInPlace(GameWindow& window, const Screen& screen, SDL_Surface* surface,
                  const SDL_Rect& target) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-        return;
+        return false;
     auto* corner = static_cast<std::uint8_t*>(surface->pixels) +
                    std::ptrdiff_t{target.y} * surface->pitch + std::ptrdiff_t{target.x} * 4;
     scaleScreen(window.Scaler, screen.Width, screen.Height, screen.Pixels.data(),
@@ -58,14 +58,16 @@ void drawInPlace(GameWindow& window, const Screen& screen, SDL_Surface* surface,
                 reinterpret_cast<std::uint32_t*>(corner), surface->pitch / 4);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
+    return true;
 }
 
-// Scales into a picture of 8-bit channels and lets SDL convert it to the window's pixels.
-void drawConverted(GameWindow& window, const Screen& screen, SDL_Surface* surface,
+// Scales into a picture of 8-bit channels and lets SDL convert it to the window's pixels; false
+// when that could not be done.
+bool drawConverted(GameWindow& window, const Screen& screen, SDL_Surface* surface,
                    SDL_Rect target) {
     SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
     if (format == nullptr)
-        return;
+        return false;
     window.Picture.resize(std::size_t(target.w) * std::size_t(target.h));
     scaleScreen(window.Scaler, screen.Width, screen.Height, screen.Pixels.data(), coloursIn(format),
                 target.w, target.h, window.Picture.data(), target.w);
@@ -73,9 +75,10 @@ void drawConverted(GameWindow& window, const Screen& screen, SDL_Surface* surfac
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
         window.Picture.data(), target.w, target.h, 32, target.w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (picture == nullptr)
-        return;
-    SDL_BlitSurface(picture, nullptr, surface, &target);
+        return false;
+    const bool drawn = SDL_BlitSurface(picture, nullptr, surface, &target) == 0;
     SDL_FreeSurface(picture);
+    return drawn;
 }
 
 void release(GameWindow& window) {
@@ -111,23 +114,28 @@ GameWindow::~GameWindow() {
     release(*this);
 }
 
-void showScreen(GameWindow& window, const Screen& screen) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window.Window);
+bool showScreen(GameWindow& window, const Screen& screen) {
+    return showScreenOn(window, screen, SDL_GetWindowSurface(window.Window));
+}
+
+bool showScreenOn(GameWindow& window, const Screen& screen, SDL_Surface* surface) {
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
-        return;
+        return false;
     const SDL_Rect target = letterboxIn(screen, surface->w, surface->h);
     const bool whole = window.NeedsShowing;
     if (whole)
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    if (hasByteChannels(surface->format))
-        drawInPlace(window, screen, surface, target);
-    else
-        drawConverted(window, screen, surface, target);
-    if (whole)
-        SDL_UpdateWindowSurface(window.Window);
-    else
-        SDL_UpdateWindowSurfaceRects(window.Window, &target, 1);
+    const bool drawn = hasByteChannels(surface->format)
+                           ? drawInPlace(window, screen, surface, target)
+                           : drawConverted(window, screen, surface, target);
+    if (!drawn)
+        return false;
+    const int updated = whole ? SDL_UpdateWindowSurface(window.Window)
+                              : SDL_UpdateWindowSurfaceRects(window.Window, &target, 1);
+    if (updated != 0)
+        return false;
     window.NeedsShowing = false;
+    return true;
 }
 
 void toggleFullscreen(GameWindow& window) {

@@ -6,6 +6,7 @@
 #include "platform/screen/sharp_scaling.hpp"
 
 // Kept free of SDL's headers: the window program's main sees this file.
+struct SDL_Surface;
 struct SDL_Window;
 struct Screen;
 
@@ -27,6 +28,9 @@ struct GameWindow {
     bool NeedsShowing = true;           // exposed or resized since last shown: redraw it all
 };
 
-// Shows the screen in the window, letterboxed in black.
-void showScreen(GameWindow& window, const Screen& screen);
+// Shows the screen in the window, letterboxed in black; false when nothing could be shown (a
+// window without pixels, as a zero-sized one), in which case it is all shown next time.
+bool showScreen(GameWindow& window, const Screen& screen);
+// The same on a given surface, the window's own as a rule.
+bool showScreenOn(GameWindow& window, const Screen& screen, SDL_Surface* surface);
 void toggleFullscreen(GameWindow& window);

@@ -87,12 +87,10 @@ void takeEvents(SdlHost& host, const Screen& screen, std::deque<std::string>& ke
 // Shown before the sleep: after it, the picture would come one long drawing late.
 bool SdlHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
     takeEvents(*this, screen, keys, gameSeconds);
-    const bool show = screen.Changed || View.NeedsShowing;
-    if (show)
-        showScreen(View, screen);
+    const bool shown = (screen.Changed || View.NeedsShowing) && showScreen(View, screen);
     if (KeepsPace)
         keepPace(*this, gameSeconds);
-    return show;
+    return shown;
 }
 
 double SdlHost::secondsSinceMidnight(double) {

@@ -9,7 +9,7 @@
 struct SdlHost : Host {
     SdlHost() = default; // throws NoDisplay
 
-    StopSignals Signals;        // SIGINT, SIGTERM, SIGHUP, taken over before SDL starts any thread
+    StopSignals Signals;        // the stop signals, taken over before SDL starts any thread
     GameWindow View;            // the window and its textures
     Controllers Pads;           // game controllers, started after the window's SDL
     RealTimePace Pace;          // game time tied to real time (steady clock)

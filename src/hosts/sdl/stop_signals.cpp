@@ -16,7 +16,9 @@ sigset_t stopSet() {
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP); // the terminal that started the game was closed
+    sigaddset(&set, SIGHUP);  // the terminal that started the game was closed
+    sigaddset(&set, SIGQUIT); // Ctrl+\ in that terminal
+    sigaddset(&set, SIGPIPE); // a pipe or socket written to was closed; the write fails as well
     return set;
 }
 
@@ -42,6 +44,8 @@ bool readable(int descriptor, double seconds) {
 } // namespace
 
 StopSignals::StopSignals() {
+    // Past the file-size limit a write fails with EFBIG instead: the save says it failed.
+    std::signal(SIGXFSZ, SIG_IGN);
     const sigset_t set = stopSet();
     if (sigprocmask(SIG_BLOCK, &set, nullptr) != 0)
         return;

@@ -1,15 +1,16 @@
 #pragma once
 
-// SIGINT, SIGTERM and SIGHUP, taken as a request to stop rather than left to kill the process. They
-// are blocked from construction on and read from a file descriptor, so that a sleep ends the moment
-// one arrives. Build it before any thread is started, so that every thread blocks them.
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE, taken as a request to stop rather than left to kill
+// the process. They are blocked from construction on and read from a file descriptor, so that a
+// sleep ends the moment one arrives. SIGXFSZ is ignored, so that a write past the file-size limit
+// fails as any other. Build it before any thread is started, so that every thread blocks them.
 struct StopSignals {
     StopSignals();
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    int Descriptor = -1; // signalfd of the three signals, -1 when it could not be made
+    int Descriptor = -1; // signalfd of the stop signals, -1 when it could not be made
 };
 
 // True once a stop signal arrived; never waits.

@@ -7,10 +7,8 @@
 
 namespace {
 
-constexpr int Free = -1; // the index in a free place
-
 const GamepadState* find(const std::vector<GamepadState>& pads, int index) {
-    if (index == Free)
+    if (index == NoController)
         return nullptr;
     for (const GamepadState& pad : pads)
         if (pad.Standard && pad.Index == index)
@@ -18,34 +16,23 @@ const GamepadState* find(const std::vector<GamepadState>& pads, int index) {
     return nullptr;
 }
 
-int placeOf(const WebGamepads& pads, int index) {
-    for (int place = 0; place < 2; ++place)
-        if (pads.Indices[place] == index)
-            return place;
-    return -1;
-}
-
 void giveUpPlacesOfGonePads(WebGamepads& pads, const std::vector<GamepadState>& now) {
-    for (int place = 0; place < 2; ++place) {
-        if (pads.Indices[place] == Free || find(now, pads.Indices[place]) != nullptr)
-            continue;
-        pads.Indices[place] = Free;
-        leavePlace(pads.Keys, place);
-    }
+    for (const int index : pads.Keys.Places.Ids)
+        if (find(now, index) == nullptr)
+            leavePlace(pads.Keys, index);
 }
 
 // Waiting standard pads take the free places, first listed first.
 void fillPlaces(WebGamepads& pads, const std::vector<GamepadState>& now) {
     for (const GamepadState& pad : now) {
-        const int place = placeOf(pads, Free);
-        if (place < 0)
+        if (placeOf(pads.Keys.Places, NoController) < 0)
             return;
-        if (!pad.Standard || placeOf(pads, pad.Index) >= 0)
+        if (!pad.Standard)
             continue;
-        pads.Indices[place] = pad.Index;
-        pads.Down[place] = {};
-        pads.StickAt[place] = 0;
-        takePlace(pads.Keys, place);
+        if (const int place = takePlace(pads.Keys, pad.Index); place >= 0) {
+            pads.Down[place] = {};
+            pads.StickAt[place] = 0;
+        }
     }
 }
 
@@ -79,7 +66,7 @@ void takeGamepads(WebGamepads& pads, const std::vector<GamepadState>& now, doubl
     giveUpPlacesOfGonePads(pads, now);
     fillPlaces(pads, now);
     for (int place = 0; place < 2; ++place) {
-        const GamepadState* pad = find(now, pads.Indices[place]);
+        const GamepadState* pad = find(now, pads.Keys.Places.Ids[place]);
         if (pad == nullptr)
             continue;
         takeButtons(pads, place, *pad, gameSeconds, keys);

@@ -17,11 +17,10 @@ struct GamepadState {
 // The gamepads of the page: up to two standard pads take a place each, in the order the browser
 // lists them; any other waits until a place is free.
 struct WebGamepads {
-    std::array<int, 2> Indices{-1, -1}; // the browser's number of the pad in each place; -1: free
     std::array<std::array<bool, PadInputCount>, 2>
         Down{};                   // inputs of each place down at the last look
     std::array<int, 2> StickAt{}; // where each left stick pointed: -1 up, 0 middle, 1 down
-    ControllerKeys Keys;          // what is held, and the bindings the inputs stand for
+    ControllerKeys Keys; // the places by the browser's pad numbers, what is held, what it types
 };
 
 // The pads as they are now: a pad that is gone gives up its place, a waiting one takes a free

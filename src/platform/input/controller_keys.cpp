@@ -6,36 +6,42 @@ bool isPlace(int place) {
     return place == 0 || place == 1;
 }
 
+bool isTaken(const ControllerKeys& pads, int place) {
+    return isPlace(place) && pads.Places.Ids[place] != NoController;
+}
+
 void queueKey(const ControllerKeys& pads, int place, PadInput input,
               std::deque<std::string>& keys) {
-    std::string key = keyOf(padAction(input, place, controllersIn(pads)), pads.Bindings);
+    std::string key = keyOf(padAction(input, place, controllersIn(pads.Places)), pads.Bindings);
     if (!key.empty()) // an empty binding is what no key at all gives
         keys.push_back(std::move(key));
 }
 
 } // namespace
 
-int controllersIn(const ControllerKeys& pads) {
-    return int(pads.Taken[0]) + int(pads.Taken[1]);
+int takePlace(ControllerKeys& pads, int id) {
+    if (id == NoController || placeOf(pads.Places, id) >= 0)
+        return -1;
+    const int place = placeOf(pads.Places, NoController);
+    if (place < 0)
+        return -1;
+    pads.Places.Ids[place] = id;
+    pads.RepeatAt[place] = ControllerKeys::noneHeld();
+    return place;
 }
 
-void takePlace(ControllerKeys& pads, int place) {
-    if (!isPlace(place))
-        return;
-    pads.Taken[place] = true;
+int leavePlace(ControllerKeys& pads, int id) {
+    const int place = id == NoController ? -1 : placeOf(pads.Places, id);
+    if (place < 0)
+        return -1;
+    pads.Places.Ids[place] = NoController;
     pads.RepeatAt[place] = ControllerKeys::noneHeld();
-}
-
-void leavePlace(ControllerKeys& pads, int place) {
-    if (!isPlace(place))
-        return;
-    pads.Taken[place] = false;
-    pads.RepeatAt[place] = ControllerKeys::noneHeld();
+    return place;
 }
 
 void pressInput(ControllerKeys& pads, int place, PadInput input, double now,
                 std::deque<std::string>& keys) {
-    if (!isPlace(place) || !pads.Taken[place])
+    if (!isTaken(pads, place))
         return;
     pads.RepeatAt[place][static_cast<int>(input)] = now + PadRepeatDelaySeconds;
     queueKey(pads, place, input, keys);
@@ -53,7 +59,7 @@ void repeatHeldInputs(ControllerKeys& pads, double now, std::deque<std::string>&
         for (int i = 0; i < PadInputCount; ++i) {
             double& at = pads.RepeatAt[place][i];
             const auto input = static_cast<PadInput>(i);
-            if (at > now || !repeatsWhenHeld(padAction(input, place, controllersIn(pads))))
+            if (at > now || !repeatsWhenHeld(padAction(input, place, controllersIn(pads.Places))))
                 continue;
             at = now + PadRepeatEverySeconds;
             queueKey(pads, place, input, keys);

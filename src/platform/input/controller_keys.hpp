@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/input/controller_mapping.hpp"
+#include "platform/input/controller_places.hpp"
 
 // The keys game controllers type: one when an input goes down, and again and again while a move
 // is held, as a held key repeats. Time is game time, which the host keeps in step with real time.
@@ -13,8 +14,8 @@ inline constexpr double PadRepeatEverySeconds = 1.0 / 30.0; // ... this often
 inline constexpr double NotHeld = std::numeric_limits<double>::infinity();
 
 struct ControllerKeys {
-    BindingTexts Bindings{};     // what the inputs stand for: the game's bindings as they are now
-    std::array<bool, 2> Taken{}; // whether a controller holds place 0 (red) and place 1 (purple)
+    BindingTexts Bindings{}; // what the inputs stand for: the game's bindings as they are now
+    ControllerPlaces Places; // the controller in each place
     // For every held input of each place, the game time of its next repeat; NotHeld otherwise.
     std::array<std::array<double, PadInputCount>, 2> RepeatAt = {noneHeld(), noneHeld()};
 
@@ -25,11 +26,11 @@ struct ControllerKeys {
     }
 };
 
-// How many controllers hold a place.
-int controllersIn(const ControllerKeys& pads);
-void takePlace(ControllerKeys& pads, int place);
-// The controller in the place is gone, and with it everything it held.
-void leavePlace(ControllerKeys& pads, int place);
+// The controller with the host's id `id` takes the first free place, holding nothing yet; the
+// place, or -1 when none is free or it holds one already.
+int takePlace(ControllerKeys& pads, int id);
+// The controller is gone, and with it everything it held; the place it held, or -1.
+int leavePlace(ControllerKeys& pads, int id);
 // An input went down: its key goes into the queue at once.
 void pressInput(ControllerKeys& pads, int place, PadInput input, double now,
                 std::deque<std::string>& keys);

@@ -46,24 +46,35 @@ constexpr BothColoursRow BothColours[] = {
 };
 // clang-format on
 
-// The places, in the fixed order of the bindings, of the binding an action stands for and of the
-// one it falls back on; -1 for none.
-struct BindingPlaces {
+using Binding = const std::string* BindingTexts::*;
+
+// The binding an action stands for and the one it falls back on.
+struct ActionBinding {
     PadAction Action;
-    int First;
-    int Fallback;
+    Binding First;
+    Binding Fallback;
 };
 
-constexpr BindingPlaces Places[] = {
-    {Boss, 0, -1},        {RedUp, 2, -1},       {RedDown, 3, -1},       {RedWalk, 4, 5},
-    {RedDrop, 6, -1},     {RedRotate, 7, -1},   {PurpleUp, 8, -1},      {PurpleDown, 9, -1},
-    {PurpleWalk, 10, 11}, {PurpleDrop, 12, -1}, {PurpleRotate, 13, -1},
+constexpr ActionBinding ActionBindings[] = {
+    {Boss, &BindingTexts::Boss, nullptr},
+    {RedUp, &BindingTexts::RedUp, nullptr},
+    {RedDown, &BindingTexts::RedDown, nullptr},
+    {RedWalk, &BindingTexts::RedWalk, &BindingTexts::RedWalkAlt},
+    {RedDrop, &BindingTexts::RedDrop, nullptr},
+    {RedRotate, &BindingTexts::RedRotate, nullptr},
+    {PurpleUp, &BindingTexts::PurpleUp, nullptr},
+    {PurpleDown, &BindingTexts::PurpleDown, nullptr},
+    {PurpleWalk, &BindingTexts::PurpleWalk, &BindingTexts::PurpleWalkAlt},
+    {PurpleDrop, &BindingTexts::PurpleDrop, nullptr},
+    {PurpleRotate, &BindingTexts::PurpleRotate, nullptr},
 };
 
-std::string bindingText(const BindingTexts& bindings, int place) {
-    if (place < 0 || bindings[place] == nullptr)
+// The binding's text when a key gives it; empty otherwise.
+std::string keyIn(const BindingTexts& bindings, Binding binding) {
+    const std::string* text = binding == nullptr ? nullptr : bindings.*binding;
+    if (text == nullptr || !keys::isKeyValue(*text))
         return {};
-    return *bindings[place];
+    return *text;
 }
 
 // The browser's "standard" gamepad, button by button.
@@ -110,11 +121,11 @@ bool repeatsWhenHeld(PadAction action) {
 std::string keyOf(PadAction action, const BindingTexts& bindings) {
     if (action == Enter)
         return std::string(keys::Enter);
-    for (const BindingPlaces& places : Places) {
-        if (places.Action != action)
+    for (const ActionBinding& binding : ActionBindings) {
+        if (binding.Action != action)
             continue;
-        std::string key = bindingText(bindings, places.First);
-        return key.empty() ? bindingText(bindings, places.Fallback) : key;
+        std::string key = keyIn(bindings, binding.First);
+        return key.empty() ? keyIn(bindings, binding.Fallback) : key;
     }
     return {};
 }

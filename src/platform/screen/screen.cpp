@@ -180,7 +180,8 @@ std::string formatNumber(double value) {
     constexpr double Bound = 1e18;
     const long long whole =
         std::llrint(std::isfinite(value) ? std::clamp(value, -Bound, Bound) : 0);
-    return (whole < 0 ? "-" : " ") + std::to_string(std::llabs(whole));
+    std::string text(1, whole < 0 ? '-' : ' ');
+    return text.append(std::to_string(std::llabs(whole)));
 }
 
 long printNumber(Screen& screen, double value, bool lineBreak) {
