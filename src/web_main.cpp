@@ -1,5 +1,6 @@
 #include <emscripten.h>
 
+#include "display/file_bytes.hpp"
 #include "display/web/web_host.hpp"
 #include "flow/start_up.hpp"
 #include "play/game.hpp"
@@ -8,8 +9,11 @@
 constexpr const char* FilesDirectory = "/tamborel";
 
 EM_JS(void, tellGameEnded, (), { Module['tamborelGameEnded'](); });
+// So that the page refuses a larger file before reading it.
+EM_JS(void, tellMostFileBytes, (double bytes), { Module['tamborelMostFileBytes'] = bytes; });
 
 int main() {
+    tellMostFileBytes(static_cast<double>(MostFileBytes));
     try {
         WebHost host;
         Game game{host};

@@ -5,7 +5,35 @@
 #include "display/file_bytes.hpp"
 #include "display/safe_write.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// In the page (page.js), the files in memory are copies of those in the browser's storage, which
+// every tab of the page shares: the lock is also the tabs' lock, and a file put in place counts
+// as written once storage holds it. Without the page, as under node, the directory is all.
+EM_JS(bool, takeTabsLock, (), {
+    const files = Module['tamborelFiles'];
+    if (!files)
+        return true;
+    return Asyncify.handleSleep(function(wakeUp) { files.lock().then(wakeUp); });
+});
+EM_JS(void, releaseTabsLock, (), {
+    const files = Module['tamborelFiles'];
+    if (files)
+        files.release();
+});
+EM_JS(bool, keepInStorage, (const char* path), {
+    const files = Module['tamborelFiles'];
+    if (!files)
+        return true;
+    const name = UTF8ToString(path);
+    return Asyncify.handleSleep(function(wakeUp) { files.keep(name).then(wakeUp); });
+});
+#endif
 
 constexpr char EndMark = 0x1A;
 
@@ -129,6 +157,9 @@ bool closeFile(TextFile& file) {
             file.WriteFailed = true;
         }
         ok = !file.WriteFailed && replaceFile(pathOf(file, file.Name), file.Content, locked);
+#ifdef __EMSCRIPTEN__
+        ok = ok && keepInStorage(pathOf(file, file.Name).c_str());
+#endif
         if (!hadLock)
             unlockFiles(file);
     }
@@ -139,11 +170,18 @@ bool closeFile(TextFile& file) {
 }
 
 bool lockFiles(TextFile& file) {
+#ifdef __EMSCRIPTEN__
+    if (!isLocked(file.Lock) && !takeTabsLock())
+        return false;
+#endif
     return lockDirectory(file.Lock, file.Directory);
 }
 
 void unlockFiles(TextFile& file) {
     unlockDirectory(file.Lock);
+#ifdef __EMSCRIPTEN__
+    releaseTabsLock();
+#endif
 }
 
 std::string firstItem(std::string_view line, std::string_view* rest) {
