@@ -117,7 +117,6 @@
       };
       request.onsuccess = function () { resolve(request.result); };
       request.onerror = function () { reject(request.error); };
-      request.onblocked = function () { reject(new Error('blocked')); };
     });
   }
 
