@@ -16,7 +16,7 @@ set(WEB_CATCHING
     _Z9writeLineR8TextFileNSt3__217basic_string_viewIcNS1_11char_traitsIcEEEE
     _Z17reserveForWritingR8TextFilem
     _Z9closeFileR8TextFile
-    _Z13runHighScoresR4Game
+    _Z18addScoreLineToFileR8TextFileNSt3__217basic_string_viewIcNS1_11char_traitsIcEEEE14ScoreFileState
     # the benchmark's game, which ends at a quit request
     _ZN12_GLOBAL__N_14playER4GameR12HeadlessHostdRNS_7FiguresE)
 list(JOIN WEB_CATCHING "','" WEB_CATCHING_LIST)
@@ -39,7 +39,8 @@ set(WEB_NEVER_PAUSED
     __ftello* __fseeko* strtox* __floatscan scanexp __dynamic_cast __cxa_* std::terminate*
     std::logic_error* std::runtime_error* __cxx_global_array_dtor*)
 list(JOIN WEB_NEVER_PAUSED "','" WEB_NEVER_PAUSED_LIST)
-set(WEB_ASYNC -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['emscripten_sleep']"
+# The files' lock and their storage in the page wait for the browser as well (text_file.cpp).
+set(WEB_ASYNC -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['emscripten_sleep','takeTabsLock','keepInStorage']"
     "-sASYNCIFY_REMOVE=['${WEB_NEVER_PAUSED_LIST}']"
     # Pixel loops kept out of line stay out: not inlined into their one caller, which pauses.
     -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20)
@@ -51,8 +52,8 @@ function(add_web_page target directory)
     add_executable(${target} src/web_main.cpp)
     target_link_libraries(${target} PRIVATE tamborel_game tamborel_web_host)
     target_compile_options(${target} PRIVATE ${WARNINGS})
-    target_link_options(${target} PRIVATE ${WEB_ASYNC} -lidbfs.js -sENVIRONMENT=web
-        "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+    target_link_options(${target} PRIVATE ${WEB_ASYNC} -sENVIRONMENT=web
+        "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
         -sMINIFY_HTML=0 # the packaged minifier fails; the page is small
         --shell-file ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
         --pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js ${ARGN})
@@ -66,6 +67,17 @@ endfunction()
 add_web_page(tamborel_web ${CMAKE_BINARY_DIR}/web)
 # For opening from disk, where a browser fetches no file: the wasm inside index.js.
 add_web_page(tamborel_web_offline ${CMAKE_BINARY_DIR}/offline -sSINGLE_FILE=1)
+
+# Every name in the catch list defined in what the programs are made of (the check's own file
+# says why), checked once they are built.
+list(JOIN WEB_CATCHING "," WEB_CATCHING_NAMES)
+set(WEB_CATCHING_OBJECTS $<TARGET_FILE:tamborel_platform> $<TARGET_FILE:tamborel_persist>
+    $<TARGET_FILE:tamborel_web_host> $<TARGET_OBJECTS:tamborel_web> $<TARGET_OBJECTS:play_bench>)
+add_custom_target(web_catch_list ALL
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DNAMES=${WEB_CATCHING_NAMES}
+            "-DOBJECTS=$<JOIN:${WEB_CATCHING_OBJECTS},|>"
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_catching.cmake
+    COMMENT "Checking the functions allowed to catch" VERBATIM)
 
 # Programs for node, on the real file system.
 set(NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
@@ -88,3 +100,4 @@ add_executable(play_bench bench/play_bench.cpp)
 target_link_libraries(play_bench PRIVATE tamborel_game tamborel_headless)
 target_compile_options(play_bench PRIVATE ${WARNINGS})
 target_link_options(play_bench PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 ${WEB_ASYNC})
+add_dependencies(web_catch_list tamborel_web play_bench)

@@ -29,3 +29,13 @@ set_tests_properties(web_page_in_chromium PROPERTIES TIMEOUT 300)
 add_test(NAME web_gamepads_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/gamepads_test.py ${WEB_BUILD}/web)
 set_tests_properties(web_gamepads_in_chromium PROPERTIES TIMEOUT 300)
+
+# The page's storage: two tabs of one profile, storage refusing or cleared, the files' size limit.
+add_test(NAME web_storage_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/storage_test.py ${WEB_BUILD}/web)
+set_tests_properties(web_storage_in_chromium PROPERTIES TIMEOUT 300)
+
+# A screen drawn while the canvas has no size, shown once it has one.
+add_test(NAME web_canvas_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/canvas_test.py ${WEB_BUILD}/web)
+set_tests_properties(web_canvas_in_chromium PROPERTIES TIMEOUT 300)

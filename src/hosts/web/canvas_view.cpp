@@ -50,10 +50,10 @@ std::array<std::uint32_t, 256> canvasColours() {
 
 } // namespace
 
-void showScreen(CanvasView& view, const Screen& screen) {
+bool showScreen(CanvasView& view, const Screen& screen) {
     const int width = canvasWidth(), height = canvasHeight();
     if (width <= 0 || height <= 0)
-        return;
+        return false;
     static_assert(sizeof(std::uint32_t) == 4);
     const PictureRect target = letterbox(screen, width, height);
     view.Picture.resize(std::size_t(target.Width) * std::size_t(target.Height));
@@ -62,6 +62,7 @@ void showScreen(CanvasView& view, const Screen& screen) {
     paintPicture(view.Picture.data(), target.X, target.Y, target.Width, target.Height,
                  view.NeedsShowing);
     view.NeedsShowing = false;
+    return true;
 }
 
 void offerScreenshot(const Screen& screen) {

@@ -14,8 +14,9 @@ struct CanvasView {
     bool NeedsShowing = true;           // new or resized since last shown: black bars drawn anew
 };
 
-// Shows the screen on the canvas, and with it the black bars when the canvas was resized.
-void showScreen(CanvasView& view, const Screen& screen);
+// Shows the screen on the canvas, and with it the black bars when the canvas was resized; false,
+// showing nothing, while the canvas has no size.
+bool showScreen(CanvasView& view, const Screen& screen);
 // Offers the screen at its own resolution as a PNG download; the page numbers the files
 // tamborel-0001.png, tamborel-0002.png, ... across visits.
 void offerScreenshot(const Screen& screen);

@@ -67,9 +67,9 @@ WebHost::~WebHost() {
 }
 
 bool showIfDue(WebHost& host, const Screen& screen) {
-    if (!(screen.Changed || host.View.NeedsShowing) || host.AwaitingPaint)
+    if (!(screen.Changed || host.View.NeedsShowing) || host.AwaitingPaint ||
+        !showScreen(host.View, screen))
         return false;
-    showScreen(host.View, screen);
     host.AwaitingPaint = true;
     emscripten_request_animation_frame(onAnimationFrame, &host);
     return true;

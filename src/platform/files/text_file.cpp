@@ -5,7 +5,35 @@
 #include "platform/files/file_bytes.hpp"
 #include "platform/files/safe_write.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// In the page (page.js), the files in memory are copies of those in the browser's storage, which
+// every tab of the page shares: the lock is also the tabs' lock, and a file put in place counts
+// as written once storage holds it. Without the page, as under node, the directory is all.
+EM_JS(bool, takeTabsLock, (), {
+    const files = Module['tamborelFiles'];
+    if (!files)
+        return true;
+    return Asyncify.handleSleep(function(wakeUp) { files.lock().then(wakeUp); });
+});
+EM_JS(void, releaseTabsLock, (), {
+    const files = Module['tamborelFiles'];
+    if (files)
+        files.release();
+});
+EM_JS(bool, keepInStorage, (const char* path), {
+    const files = Module['tamborelFiles'];
+    if (!files)
+        return true;
+    const name = UTF8ToString(path);
+    return Asyncify.handleSleep(function(wakeUp) { files.keep(name).then(wakeUp); });
+});
+#endif
 
 constexpr char EndMark = 0x1A;
 
@@ -126,7 +154,15 @@ bool closeFile(TextFile& file) {
         const bool hadLock = isLocked(file.Lock) && file.Lock.Path == path;
         FileLock own;
         FileLock& lock = hadLock ? file.Lock : own;
-        const bool locked = hadLock || lockFile(own, path, std::string_view(&EndMark, 1));
+#ifdef __EMSCRIPTEN__
+        // The other tabs are kept out as well, and the file counts as written once stored.
+        const bool ownTabsLock = !isLocked(file.Lock);
+        const bool tabsLocked = !ownTabsLock || takeTabsLock();
+#else
+        const bool tabsLocked = true;
+#endif
+        const bool locked =
+            tabsLocked && (hadLock || lockFile(own, path, std::string_view(&EndMark, 1)));
         try {
             file.Content.push_back(EndMark);
         } catch (const std::bad_alloc&) {
@@ -135,9 +171,16 @@ bool closeFile(TextFile& file) {
         // A file the game could not read back is not written.
         ok = locked && !file.WriteFailed && file.Content.size() <= MostFileBytes &&
              replaceFile(path, file.Content, lock);
+#ifdef __EMSCRIPTEN__
+        ok = ok && keepInStorage(path.c_str());
+#endif
         if (!ok && !hadLock && locked)
             unmakeFile(own);
         unlockFile(own);
+#ifdef __EMSCRIPTEN__
+        if (ownTabsLock && tabsLocked)
+            releaseTabsLock();
+#endif
     }
     file.Mode = FileMode::Closed;
     std::string().swap(file.Content); // a large file's memory goes back at once
@@ -146,6 +189,10 @@ bool closeFile(TextFile& file) {
 }
 
 bool lockFiles(TextFile& file, const std::string& name) {
+#ifdef __EMSCRIPTEN__
+    if (!isLocked(file.Lock) && !takeTabsLock())
+        return false;
+#endif
     const std::filesystem::path path = pathOf(file, name);
     if (isLocked(file.Lock) && file.Lock.Path != path)
         unlockFile(file.Lock);
@@ -154,6 +201,9 @@ bool lockFiles(TextFile& file, const std::string& name) {
 
 void unlockFiles(TextFile& file) {
     unlockFile(file.Lock);
+#ifdef __EMSCRIPTEN__
+    releaseTabsLock();
+#endif
 }
 
 std::string firstItem(std::string_view line, std::string_view* rest) {

@@ -52,60 +52,20 @@ def chromium():
     return found
 
 
-class Browser:
-    """One Chromium with a profile of its own and one page, until the block ends."""
+class Tab:
+    """One page of the browser, driven over its own DevTools connection."""
 
-    def __init__(self, profile, width=960, height=720, downloads=None):
-        self.profile = profile
-        self.size = (width, height)
-        self.downloads = downloads
-        self.process = None
+    def __init__(self, size):
+        self.size = size
         self.socket = None
         self.next_id = 0
         self.events = []
 
-    def __enter__(self):
-        flags = CHROMIUM_FLAGS + ["--user-data-dir=" + self.profile, "--remote-debugging-port=0",
-                                  "--window-size=%d,%d" % self.size]
-        if os.geteuid() == 0:
-            flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
-        self.process = subprocess.Popen([chromium()] + flags + ["about:blank"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        port_file = os.path.join(self.profile, "DevToolsActivePort")
-        deadline = time.monotonic() + 60
-        while not (os.path.exists(port_file) and open(port_file).read().count("\n") >= 1):
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                raise SystemExit("chromium did not start (status %s)" % self.process.poll())
-            time.sleep(0.05)
-        port = int(open(port_file).read().split("\n")[0])
-        self.socket = websocket.create_connection(self._page_socket(port, deadline), timeout=60)
+    def connect(self, socket_url):
+        self.socket = websocket.create_connection(socket_url, timeout=60)
         self.call("Page.enable")
         self.call("Runtime.enable")
         self.resize(*self.size)
-        if self.downloads:
-            self.call("Browser.setDownloadBehavior", behavior="allow",
-                      downloadPath=self.downloads)
-        return self
-
-    def __exit__(self, *failure):
-        with contextlib.suppress(Exception):
-            self.socket.close()
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-
-    def _page_socket(self, port, deadline):
-        while True:
-            with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port) as answer:
-                pages = [t for t in json.load(answer) if t["type"] == "page"]
-            if pages:
-                return pages[0]["webSocketDebuggerUrl"]
-            if time.monotonic() > deadline:
-                raise SystemExit("chromium shows no page")
-            time.sleep(0.05)
 
     def call(self, method, **params):
         self.next_id += 1
@@ -169,3 +129,65 @@ class Browser:
         data = self.call("Page.captureScreenshot", format="png")["data"]
         with open(path, "wb") as out:
             out.write(base64.b64decode(data))
+
+
+class Browser(Tab):
+    """One Chromium with a profile of its own and one page, until the block ends; more pages of
+    the same profile with new_tab()."""
+
+    def __init__(self, profile, width=960, height=720, downloads=None):
+        super().__init__((width, height))
+        self.profile = profile
+        self.downloads = downloads
+        self.process = None
+        self.port = None
+
+    def __enter__(self):
+        flags = CHROMIUM_FLAGS + ["--user-data-dir=" + self.profile, "--remote-debugging-port=0",
+                                  "--window-size=%d,%d" % self.size]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        self.process = subprocess.Popen([chromium()] + flags + ["about:blank"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 60
+        while not (os.path.exists(port_file) and open(port_file).read().count("\n") >= 1):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise SystemExit("chromium did not start (status %s)" % self.process.poll())
+            time.sleep(0.05)
+        self.port = int(open(port_file).read().split("\n")[0])
+        self.connect(self._page_socket(self.port, deadline))
+        if self.downloads:
+            self.call("Browser.setDownloadBehavior", behavior="allow",
+                      downloadPath=self.downloads)
+        return self
+
+    def new_tab(self):
+        """Another page of the same profile (storage shared), at the same size. In a window of its
+        own, so that both are shown and neither is slowed down as a hidden tab is."""
+        made = self.call("Target.createTarget", url="about:blank", newWindow=True)["targetId"]
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as answer:
+            target = next(t for t in json.load(answer) if t["id"] == made)
+        tab = Tab(self.size)
+        tab.connect(target["webSocketDebuggerUrl"])
+        return tab
+
+    def __exit__(self, *failure):
+        with contextlib.suppress(Exception):
+            self.socket.close()
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+    def _page_socket(self, port, deadline):
+        while True:
+            with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port) as answer:
+                pages = [t for t in json.load(answer) if t["type"] == "page"]
+            if pages:
+                return pages[0]["webSocketDebuggerUrl"]
+            if time.monotonic() > deadline:
+                raise SystemExit("chromium shows no page")
+            time.sleep(0.05)

@@ -1,0 +1,61 @@
+#!/usr/bin/python3
+"""The canvas in headless Chromium: a screen drawn while the canvas has no size is shown once the
+canvas has one again, though the screen does not change any more.
+
+  canvas_test.py <build-web/web>
+"""
+import os
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "lib"))
+sys.path.insert(0, HERE)
+from devtools import Browser, serve  # noqa: E402
+from page_test import (STARTED, canvas_lit, fail, logical_screen, reach_menu,  # noqa: E402
+                       type_keys, wait_for_text)
+
+
+def lit_pixels(browser):
+    return canvas_lit(browser)[2].count("1")
+
+
+def main():
+    web_dir = sys.argv[1]
+    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
+            Browser(os.path.join(work, "profile")) as browser:
+        browser.open(url)
+        browser.wait_for(STARTED, 30, "the first picture")
+        reach_menu(browser)
+        # The canvas loses its size as the page's own sizing never makes it: no resize is asked.
+        size = browser.evaluate("""(() => {
+            const canvas = document.getElementById('screen');
+            const size = [canvas.width, canvas.height];
+            canvas.width = 0;
+            canvas.height = 0;
+            return size;
+          })()""")
+        painted = browser.evaluate("Module.tamborelPaints")
+        type_keys(browser, ["3"])  # the difficulty screen, which stands still once drawn
+        wait_for_text(browser, "Pieces that will confront you:", row=1)
+        # The screen is read at a frame, the frame that also tries to show it on the canvas:
+        # read until it no longer changes, it has been tried on the canvas as it is now.
+        last, screen = None, logical_screen(browser)
+        while screen != last:
+            last, screen = screen, logical_screen(browser)
+        if browser.evaluate("Module.tamborelPaints") != painted:
+            fail("a picture was painted on a canvas of no size")
+        browser.evaluate("""(() => {
+            const canvas = document.getElementById('screen');
+            canvas.width = %d;
+            canvas.height = %d;
+          })()""" % tuple(size))
+        browser.wait_for("Module.tamborelPaints > %d" % painted, 10,
+                         "the screen drawn meanwhile to be shown once the canvas has its size")
+        if lit_pixels(browser) == 0:
+            fail("the canvas stays black once it has its size again")
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()
