@@ -9,6 +9,7 @@
 #   tamborel_game<suffix>      all of the game, with src as include root, for what links it
 #   tamborel_headless<suffix>  src/hosts/headless: the host of the tests and benchmarks
 #   tamborel_sdl<suffix>       src/hosts/sdl: the window host
+#   tamborel_launch<suffix>    src/launch: the program's command line, for main alone
 #   (tamborel_web_host, src/hosts/web, is added by cmake/web.cmake)
 #
 # Each library compiles against an include root of its own that holds only the folders it may
@@ -25,6 +26,7 @@ set(TAMBOREL_SEES_flow platform play persist screens flow)
 set(TAMBOREL_SEES_headless platform hosts/headless)
 set(TAMBOREL_SEES_sdl platform hosts/sdl)
 set(TAMBOREL_SEES_web_host platform hosts/web)
+set(TAMBOREL_SEES_launch launch)
 
 set(TAMBOREL_FOLDER_rules play)
 set(TAMBOREL_FOLDER_persist persist)
@@ -33,9 +35,10 @@ set(TAMBOREL_FOLDER_flow flow)
 set(TAMBOREL_FOLDER_headless hosts/headless)
 set(TAMBOREL_FOLDER_sdl hosts/sdl)
 set(TAMBOREL_FOLDER_web_host hosts/web)
+set(TAMBOREL_FOLDER_launch launch)
 
 file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
-foreach(layer rules persist pages flow headless sdl web_host)
+foreach(layer rules persist pages flow headless sdl web_host launch)
     file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()
@@ -83,6 +86,10 @@ function(tamborel_add_libraries suffix)
     tamborel_add_layer(pages "${suffix}" "${ARG_OPTIONS}" tamborel_persist)
     tamborel_add_layer(flow "${suffix}" "${ARG_OPTIONS}" tamborel_pages)
     tamborel_add_layer(headless "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
+    tamborel_add_layer(launch "${suffix}" "${ARG_OPTIONS}")
+    target_compile_definitions(tamborel_launch${suffix}
+                               PRIVATE TAMBOREL_VERSION="${PROJECT_VERSION}")
+    target_include_directories(tamborel_launch${suffix} INTERFACE ${TAMBOREL_SOURCE_DIR})
 
     # What links the game sees all of src, as main and the tests do.
     add_library(tamborel_game${suffix} INTERFACE)

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The layers of the code, each including only what lies below it:
 #   platform  <  play (the rules)  <  persist (the files)  <  screens (the pages)  <  flow
-# and the hosts beside the game, each seeing only the platform. The build holds the same rule
+# the hosts beside the game, each seeing only the platform, and the command line (launch), which
+# sees nothing and is seen only by main. The build holds the same rule
 # (each library's include root has only what it may see); this check names the line at fault.
 # Both spellings of an include are matched, "..." and <...>.
 #   sh scripts/check-layers.sh
@@ -24,15 +25,16 @@ check() {
     done
 }
 
-check platform hosts play persist screens flow
-check play hosts persist screens flow
-check persist hosts screens flow
-check screens hosts flow
-check flow hosts
+check platform hosts play persist screens flow launch
+check play hosts persist screens flow launch
+check persist hosts screens flow launch
+check screens hosts flow launch
+check flow hosts launch
+check launch platform hosts play persist screens flow
 for host in headless sdl web; do
     others=$(for h in headless sdl web; do [ "$h" = "$host" ] || printf 'hosts/%s ' "$h"; done)
     # shellcheck disable=SC2086
-    check "hosts/$host" play persist screens flow $others
+    check "hosts/$host" play persist screens flow launch $others
 done
 # No reaching round a root by a relative path.
 found=$(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]*\.\./' -r . \

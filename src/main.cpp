@@ -1,10 +1,22 @@
 #include <cstdio>
+#include <span>
 
 #include "flow/start_up.hpp"
 #include "hosts/sdl/sdl_host.hpp"
+#include "launch/command_line.hpp"
 #include "play/game.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    const LaunchOptions options =
+        parseCommandLine(std::span<const char* const>(argv + 1, argc > 1 ? argc - 1 : 0));
+    if (!options.Error.empty()) {
+        std::fprintf(stderr, "tamborel: %s\n", options.Error.c_str());
+        return 2;
+    }
+    if (options.ShowHelp || options.ShowVersion) {
+        std::fputs((options.ShowHelp ? helpText() : versionText()).c_str(), stdout);
+        return 0;
+    }
     try {
         SdlHost host;
         Game game{host};

@@ -1,0 +1,85 @@
+#include "launch/command_line.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// One option: its name, the name of its value (empty when it takes none), what it does, and
+// how it sets the options. A new option is one more row.
+struct OptionRow {
+    std::string_view Name;
+    std::string_view Value;
+    std::string_view Help;
+    void (*Set)(LaunchOptions& options, std::string_view value);
+};
+
+constexpr OptionRow Options[] = {
+    {"--help", "", "show this text and end",
+     [](LaunchOptions& options, std::string_view) { options.ShowHelp = true; }},
+    {"--version", "", "show the version and end",
+     [](LaunchOptions& options, std::string_view) { options.ShowVersion = true; }},
+};
+
+const OptionRow* findOption(std::string_view name) {
+    for (const OptionRow& row : Options)
+        if (row.Name == name)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+LaunchOptions parseCommandLine(std::span<const char* const> arguments) {
+    LaunchOptions options;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        std::string_view argument = arguments[at];
+        std::string_view value;
+        bool valueGiven = false;
+        // --name=value as well as --name value.
+        if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+            argument = argument.substr(0, equals);
+            valueGiven = true;
+        }
+        const OptionRow* row = findOption(argument);
+        if (!row) {
+            options.Error = "unknown option '" + std::string(argument) + "'; try --help";
+            return options;
+        }
+        if (row->Value.empty() && valueGiven) {
+            options.Error = std::string(argument) + " takes no value";
+            return options;
+        }
+        if (!row->Value.empty() && !valueGiven) {
+            if (at + 1 >= arguments.size()) {
+                options.Error = std::string(argument) + " needs " + std::string(row->Value);
+                return options;
+            }
+            value = arguments[++at];
+        }
+        row->Set(options, value);
+        if (!options.Error.empty())
+            return options;
+    }
+    return options;
+}
+
+std::string helpText() {
+    std::string text = "Usage: tamborel [OPTION]...\n"
+                       "A one-screen action puzzle game for one or two players.\n"
+                       "Without options it starts in a window, its files in the current "
+                       "directory.\n\n";
+    for (const OptionRow& row : Options) {
+        std::string left = "  " + std::string(row.Name);
+        if (!row.Value.empty())
+            left += " " + std::string(row.Value);
+        left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
+        text += left + std::string(row.Help) + "\n";
+    }
+    return text;
+}
+
+std::string versionText() {
+    return "tamborel " TAMBOREL_VERSION "\n";
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The program's command line. Without options the game starts as it always has; each option
+// is opt-in, and asks for a little more of the program around the game.
+#include <span>
+#include <string>
+
+// What the command line asked for.
+struct LaunchOptions {
+    bool ShowHelp = false;    // --help: print what the program takes, then end
+    bool ShowVersion = false; // --version: print the version, then end
+    std::string Error;        // one line saying what is wrong; empty when all is well
+};
+
+// Reads the arguments after the program's name.
+LaunchOptions parseCommandLine(std::span<const char* const> arguments);
+// What --help prints.
+std::string helpText();
+// What --version prints.
+std::string versionText();

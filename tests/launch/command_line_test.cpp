@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "launch/command_line.hpp"
+
+namespace {
+
+LaunchOptions parse(std::vector<const char*> arguments) {
+    return parseCommandLine(arguments);
+}
+
+TEST(CommandLine, NoArgumentsAskForNothing) {
+    const LaunchOptions options = parse({});
+    EXPECT_FALSE(options.ShowHelp);
+    EXPECT_FALSE(options.ShowVersion);
+    EXPECT_EQ(options.Error, "");
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    EXPECT_TRUE(parse({"--help"}).ShowHelp);
+    EXPECT_TRUE(parse({"--version"}).ShowVersion);
+    EXPECT_NE(helpText().find("--version"), std::string::npos);
+    EXPECT_EQ(versionText().rfind("tamborel ", 0), 0U);
+}
+
+TEST(CommandLine, AWrongCommandLineIsOneLine) {
+    struct Case {
+        std::vector<const char*> Arguments;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {{"--fly"}, "unknown option '--fly'; try --help"},
+        {{"-h"}, "unknown option '-h'; try --help"},
+        {{"score.txt"}, "unknown option 'score.txt'; try --help"},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"--version", "--fly=1"}, "unknown option '--fly'; try --help"},
+    };
+    for (const Case& c : cases) {
+        const LaunchOptions options = parse(c.Arguments);
+        EXPECT_EQ(options.Error, c.Error) << c.Arguments.front();
+        EXPECT_EQ(options.Error.find('\n'), std::string::npos);
+    }
+}
+
+} // namespace
