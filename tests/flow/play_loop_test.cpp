@@ -8,8 +8,6 @@
 
 namespace {
 
-const std::initializer_list<Place> Corner = {{0, 0}, {0, 1}, {1, 1}};
-
 // A 40-column text row with each text placed at its column (from 1).
 std::string rowWith(std::initializer_list<std::pair<int, std::string>> texts) {
     std::string row(40, ' ');

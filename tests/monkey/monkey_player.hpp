@@ -5,86 +5,13 @@
 #include <deque>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/screen/screen.hpp"
 #include "screens/custom_input_area.hpp"
 #include "screens/key_test_examinee.hpp"
+#include "support/page_marks.hpp"
 #include "support/test_support.hpp"
-
-// The pages the monkey tells apart, by a text each shows where nothing else does.
-enum class Page {
-    Other,
-    Title,
-    MainMenu,
-    Instructions,
-    KeyTest,
-    CustomArea,
-    Saved,
-    NotSaved,
-    Loaded,
-    NoKeyboard,
-    ChangeKeyboard,
-    Difficulty,
-    Speed,
-    Play,
-    Letter,
-    NamePrompt,
-    TopScores, // with "Play again?" under the table, or before it comes
-};
-constexpr std::size_t PageCount = static_cast<std::size_t>(Page::TopScores) + 1;
-constexpr const char* PageNames[PageCount] = {
-    "other", "title",     "main menu", "instructions", "key test",        "custom area",
-    "saved", "not saved", "loaded",    "no keyboard",  "change keyboard", "difficulty",
-    "speed", "play",      "letter",    "name prompt",  "top scores",
-};
-
-struct PageMark {
-    Page Shown;
-    ScreenMode Mode;
-    int Row, Column; // of the text's first character, from 1
-    const char* Text;
-};
-
-// clang-format off
-constexpr PageMark PageMarks[] = {
-    {Page::Title,          ScreenMode::GraphicsMode, 12, 15, "TAMBOREL"},
-    {Page::MainMenu,       ScreenMode::GraphicsMode,  9, 12, "3 to play"},
-    {Page::Instructions,   ScreenMode::TextPageMode,  1,  1, "OBJECT:"},
-    {Page::KeyTest,        ScreenMode::TextPageMode,  1,  3, "red  purple"},
-    {Page::CustomArea,     ScreenMode::GraphicsMode,  4, 13, "CUSTOM INPUT AREA"},
-    {Page::Saved,          ScreenMode::GraphicsMode,  4, 11, "CUSTOM KEYBOARD SAVED"},
-    {Page::NotSaved,       ScreenMode::GraphicsMode,  4, 10, "COULD NOT SAVE"},
-    {Page::Loaded,         ScreenMode::GraphicsMode,  5, 19, "LOADED"},
-    {Page::NoKeyboard,     ScreenMode::GraphicsMode,  5, 18, "EXISTS"},
-    {Page::ChangeKeyboard, ScreenMode::GraphicsMode, 12,  1, "Press E"},
-    {Page::Difficulty,     ScreenMode::GraphicsMode,  1,  6, "Pieces that will"},
-    {Page::Speed,          ScreenMode::GraphicsMode, 11,  1, "n reduces speed"},
-    {Page::Play,           ScreenMode::GraphicsMode, 22,  1, "sp="},
-    {Page::Letter,         ScreenMode::TextPageMode,  7,  6, "Dear Sir:"},
-    {Page::NamePrompt,     ScreenMode::GraphicsMode,  1,  1, "Enter your name:?"},
-};
-// clang-format on
-
-// True when the text stands at the place, glyph for glyph (any colour on black).
-inline bool showsText(const Screen& screen, int row, int column, std::string_view text) {
-    if (row > textRows(screen) || column - 1 + int(text.size()) > textColumns(screen))
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!showsGlyph(screen, row, column + int(i), text[i]))
-            return false;
-    return true;
-}
-
-inline Page pageShown(const Screen& screen) {
-    if (screen.Mode == ScreenMode::GraphicsMode && showsText(screen, 1, 16, "TOP SCORES"))
-        return Page::TopScores;
-    for (const PageMark& mark : PageMarks)
-        if (screen.Mode == mark.Mode && showsText(screen, mark.Row, mark.Column, mark.Text))
-            return mark.Shown;
-    return Page::Other;
-}
 
 // Keys with their weights: the fourteen bindings most, then what the pages ask for.
 struct Weighted {

@@ -4,6 +4,7 @@
 // time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -174,6 +175,112 @@ const BadStart BadStarts[] = {
     {"AReadErrorInEach", Kind::ReadError},
 };
 
+// Where a bad start's run plays, and what its files held before.
+struct StartFiles {
+    fs::path Top;          // the test's own directory
+    fs::path Dir;          // the game's directory
+    fs::path Scores, Keys; // the two files, in Top
+    std::string ScoresBefore = {}, KeysBefore = {};
+};
+
+// What each kind of bad start makes before the run and checks after it.
+struct KindSteps {
+    Kind What;
+    bool ByPermission; // root reads and writes whatever the bits say: run as an ordinary user
+    void (*SetUp)(StartFiles&, const BadStart&);
+    void (*TakeAway)(const StartFiles&); // permissions taken once the bytes are noted
+    void (*Check)(const StartFiles&, const MonkeyRun&);
+};
+
+void writeBoth(StartFiles& files, const BadStart& start) {
+    writeBytes(files.Scores, start.Content(true));
+    writeBytes(files.Keys, start.Content(false));
+}
+
+void bothAs(const StartFiles& files, fs::perms perms) {
+    fs::permissions(files.Scores, perms);
+    fs::permissions(files.Keys, perms);
+}
+
+void bothUnchanged(const StartFiles& files) {
+    EXPECT_EQ(readBytes(files.Scores), files.ScoresBefore);
+    EXPECT_EQ(readBytes(files.Keys), files.KeysBefore);
+}
+
+void takeNothing(const StartFiles&) {}
+void checkNothing(const StartFiles&, const MonkeyRun&) {}
+
+void scoreFileStillALink(const StartFiles& files, const MonkeyRun&) {
+    EXPECT_TRUE(fs::is_symlink(files.Scores)) << "the score file was replaced";
+}
+
+const KindSteps KindStepsTable[] = {
+    {Kind::Bytes, false, writeBoth, takeNothing, checkNothing},
+    {Kind::Directory, false,
+     [](StartFiles& files, const BadStart&) {
+         for (const fs::path& path : {files.Scores, files.Keys}) {
+             fs::create_directory(path);
+             writeBytes(path / "inside", "kept");
+         }
+     },
+     takeNothing,
+     [](const StartFiles& files, const MonkeyRun& run) {
+         for (const fs::path& path : {files.Scores, files.Keys}) {
+             EXPECT_TRUE(fs::is_directory(path));
+             EXPECT_EQ(readBytes(path / "inside"), "kept");
+         }
+         EXPECT_EQ(seenOf(run, Page::Saved) + seenOf(run, Page::Loaded), 0);
+     }},
+    {Kind::Unreadable, true, writeBoth,
+     [](const StartFiles& files) { bothAs(files, fs::perms::none); },
+     [](const StartFiles& files, const MonkeyRun&) {
+         bothAs(files, fs::perms::owner_read);
+         bothUnchanged(files);
+     }},
+    {Kind::Unwritable, true, writeBoth,
+     [](const StartFiles& files) { bothAs(files, fs::perms::owner_read); },
+     [](const StartFiles& files, const MonkeyRun&) { bothUnchanged(files); }},
+    {Kind::ReadOnlyDirectory, true, writeBoth,
+     [](const StartFiles& files) {
+         fs::permissions(files.Top, fs::perms::owner_read | fs::perms::owner_exec);
+     },
+     [](const StartFiles& files, const MonkeyRun& run) {
+         // Writable files are written in place, and nothing else appears beside them.
+         EXPECT_GT(seenOf(run, Page::Saved), 0);
+         EXPECT_NE(readBytes(files.Scores), files.ScoresBefore);
+         EXPECT_EQ(std::distance(fs::directory_iterator(files.Top), {}), 2);
+     }},
+    {Kind::BelowAFile, false,
+     [](StartFiles& files, const BadStart&) {
+         writeBytes(files.Top / "plain", "kept");
+         files.Dir = files.Top / "plain" / "game";
+     },
+     takeNothing,
+     [](const StartFiles& files, const MonkeyRun&) {
+         EXPECT_EQ(readBytes(files.Top / "plain"), "kept");
+     }},
+    {Kind::LinkToItself, false,
+     [](StartFiles& files, const BadStart&) {
+         fs::create_symlink(ScoreFileName, files.Scores);
+         fs::create_symlink(KeyboardFileName, files.Keys);
+     },
+     takeNothing, scoreFileStillALink},
+    {Kind::ReadError, false,
+     [](StartFiles& files, const BadStart&) {
+         // /proc/self/mem is a regular file whose first bytes give EIO, for root too.
+         if (!fs::is_regular_file("/proc/self/mem"))
+             GTEST_SKIP() << "no /proc/self/mem here to fail a read";
+         fs::create_symlink("/proc/self/mem", files.Scores);
+         fs::create_symlink("/proc/self/mem", files.Keys);
+     },
+     takeNothing, scoreFileStillALink},
+};
+
+const KindSteps& stepsOf(Kind kind) {
+    return *std::find_if(std::begin(KindStepsTable), std::end(KindStepsTable),
+                         [kind](const KindSteps& steps) { return steps.What == kind; });
+}
+
 // Game minutes of the main run: a few, or what TAMBOREL_MONKEY_MINUTES asks for. The runs
 // from the bad starts grow with it.
 constexpr double ShortRunMinutes = 6;
@@ -216,52 +323,17 @@ struct MonkeyBadStart : ::testing::TestWithParam<BadStart> {};
 
 TEST_P(MonkeyBadStart, NoCrashNoDamageAndNoLostLines) {
     const BadStart& start = GetParam();
-    // Root reads and writes whatever the permission bits say: these run as an ordinary user.
-    const bool byPermission = start.What == Kind::Unreadable || start.What == Kind::Unwritable ||
-                              start.What == Kind::ReadOnlyDirectory;
+    const KindSteps& steps = stepsOf(start.What);
     TestGame t;
-    fs::path dir = t.dir;
-    const fs::path scores = dir / ScoreFileName, keys = dir / KeyboardFileName;
-    switch (start.What) {
-    case Kind::Bytes:
-    case Kind::Unreadable:
-    case Kind::Unwritable:
-    case Kind::ReadOnlyDirectory:
-        writeBytes(scores, start.Content(true));
-        writeBytes(keys, start.Content(false));
-        break;
-    case Kind::Directory:
-        for (const fs::path& path : {scores, keys}) {
-            fs::create_directory(path);
-            writeBytes(path / "inside", "kept");
-        }
-        break;
-    case Kind::BelowAFile:
-        writeBytes(t.dir / "plain", "kept");
-        dir = t.dir / "plain" / "game";
-        break;
-    case Kind::LinkToItself:
-        fs::create_symlink(ScoreFileName, scores);
-        fs::create_symlink(KeyboardFileName, keys);
-        break;
-    case Kind::ReadError:
-        // /proc/self/mem is a regular file whose first bytes give EIO, for root too.
-        if (!fs::is_regular_file("/proc/self/mem"))
-            GTEST_SKIP() << "no /proc/self/mem here to fail a read";
-        fs::create_symlink("/proc/self/mem", scores);
-        fs::create_symlink("/proc/self/mem", keys);
-        break;
-    }
-    if (byPermission)
+    StartFiles files{t.dir, t.dir, t.dir / ScoreFileName, t.dir / KeyboardFileName};
+    steps.SetUp(files, start);
+    if (IsSkipped())
+        return;
+    if (steps.ByPermission)
         unprivileged::giveToRunner(t.dir);
-    const std::string scoresBefore = bytesOf(scores), keysBefore = bytesOf(keys);
-    if (start.What == Kind::Unreadable || start.What == Kind::Unwritable) {
-        const auto perms = start.What == Kind::Unreadable ? fs::perms::none : fs::perms::owner_read;
-        fs::permissions(scores, perms);
-        fs::permissions(keys, perms);
-    }
-    if (start.What == Kind::ReadOnlyDirectory)
-        fs::permissions(t.dir, fs::perms::owner_read | fs::perms::owner_exec);
+    files.ScoresBefore = bytesOf(files.Scores);
+    files.KeysBefore = bytesOf(files.Keys);
+    steps.TakeAway(files);
 
     const auto runAndCheck = [&] {
         MonkeyRun run;
@@ -270,8 +342,8 @@ TEST_P(MonkeyBadStart, NoCrashNoDamageAndNoLostLines) {
         run.QuitEvery = 6; // so that every session gets to the score file
         run.Errands = LoadSaveAndPlay;
         run.Seed = monkeySeed(77);
-        FileWatch watch(dir);
-        runMonkey(run, dir, watch);
+        FileWatch watch(files.Dir);
+        runMonkey(run, files.Dir, watch);
         std::printf("monkey, %s: %s\n", start.Name, summary(run, watch).c_str());
         fs::permissions(t.dir, fs::perms::owner_all);
 
@@ -279,40 +351,9 @@ TEST_P(MonkeyBadStart, NoCrashNoDamageAndNoLostLines) {
         EXPECT_GT(seenOf(run, Page::TopScores), 0);
         EXPECT_GT(seenOf(run, Page::Loaded) + seenOf(run, Page::NoKeyboard), 0);
         EXPECT_GT(seenOf(run, Page::Saved) + seenOf(run, Page::NotSaved), 0);
-        switch (start.What) {
-        case Kind::Bytes:
-            break;
-        case Kind::Directory:
-            for (const fs::path& path : {scores, keys}) {
-                EXPECT_TRUE(fs::is_directory(path));
-                EXPECT_EQ(readBytes(path / "inside"), "kept");
-            }
-            EXPECT_EQ(seenOf(run, Page::Saved) + seenOf(run, Page::Loaded), 0);
-            break;
-        case Kind::Unreadable:
-            fs::permissions(scores, fs::perms::owner_read);
-            fs::permissions(keys, fs::perms::owner_read);
-            [[fallthrough]];
-        case Kind::Unwritable:
-            EXPECT_EQ(readBytes(scores), scoresBefore);
-            EXPECT_EQ(readBytes(keys), keysBefore);
-            break;
-        case Kind::ReadOnlyDirectory:
-            // Writable files are written in place, and nothing else appears beside them.
-            EXPECT_GT(seenOf(run, Page::Saved), 0);
-            EXPECT_NE(readBytes(scores), scoresBefore);
-            EXPECT_EQ(std::distance(fs::directory_iterator(t.dir), {}), 2);
-            break;
-        case Kind::BelowAFile:
-            EXPECT_EQ(readBytes(t.dir / "plain"), "kept");
-            break;
-        case Kind::LinkToItself:
-        case Kind::ReadError:
-            EXPECT_TRUE(fs::is_symlink(scores)) << "the score file was replaced";
-            break;
-        }
+        steps.Check(files, run);
     };
-    if (byPermission)
+    if (steps.ByPermission)
         unprivileged::runAsOrdinaryUser(runAndCheck);
     else
         runAndCheck();

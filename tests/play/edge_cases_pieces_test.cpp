@@ -1,18 +1,6 @@
-#include "platform/screen/rounding.hpp"
 #include "play/pieces.hpp"
 #include "play_fixture.hpp"
-
-namespace {
-
-const std::initializer_list<Place> Corner = {{0, 0}, {0, 1}, {1, 1}}; // shape 0: X. / XX
-
-// A generator in the same state as the test game's, to know which colours come next.
-struct Draws {
-    TestGame reference;
-    int colour() { return static_cast<int>(roundToEven(randomUnit(reference.game) * 254.0f + 1)); }
-};
-
-} // namespace
+#include "support/draws.hpp"
 
 TEST(EdgeCasesPieces, AnEnteredPieceNotYetDrawnIsInvisibleToTheOtherPiece) {
     // The purple piece has entered at (288, 80), cells (36, 10) (36, 11) (37, 11); the red

@@ -1,20 +1,10 @@
-#include <cmath>
-
-#include "platform/screen/rounding.hpp"
 #include "play/pieces.hpp"
 #include "play/shapes.hpp"
 #include "play/walls.hpp"
 #include "play_fixture.hpp"
+#include "support/draws.hpp"
 
 namespace {
-
-// A generator in the same state as the test game's, to know which values come next.
-struct Draws {
-    TestGame reference;
-    float next() { return randomUnit(reference.game); }
-    int below(int n) { return static_cast<int>(std::floor(next() * static_cast<float>(n))); }
-    int colour() { return static_cast<int>(roundToEven(next() * 254.0f + 1)); }
-};
 
 // The filled cells of shapes 0 to 8, as the shape table lists them.
 const std::set<Place> TableShapes[] = {

@@ -1,23 +1,11 @@
 #include <cmath>
 
-#include "platform/screen/rounding.hpp"
 #include "platform/time/pacing.hpp"
 #include "play/pieces.hpp"
 #include "play_fixture.hpp"
+#include "support/draws.hpp"
 
 namespace {
-
-const std::initializer_list<Place> Corner = {{0, 0}, {0, 1}, {1, 1}}; // shape 0: X. / XX
-
-// A generator in the same state as the test game's, to know which values come next.
-struct Draws {
-    TestGame reference;
-    int colour() { return static_cast<int>(roundToEven(randomUnit(reference.game) * 254.0f + 1)); }
-    void skip(int n) {
-        for (int k = 0; k < n; ++k)
-            randomUnit(reference.game);
-    }
-};
 
 using Pieces = PlayTest;
 

@@ -8,9 +8,8 @@
 
 #include "platform/screen/screen.hpp"
 #include "play/game.hpp"
+#include "support/places.hpp"
 #include "support/test_support.hpp"
-
-using Place = std::pair<int, int>; // (i, j) in a grid, or (column, row) on the screen
 
 // A game on the headless host with the speed set up as a game would have it. No key ever
 // needed: a missing one ends the test instead of hanging it.

@@ -1,6 +1,7 @@
 #include "play/pieces.hpp"
 #include "play/shapes.hpp"
 #include "play_fixture.hpp"
+#include "support/draws.hpp"
 
 namespace {
 
@@ -50,12 +51,6 @@ std::set<Place> placesOnScreen(const Screen& screen, int column, int row, int si
 }
 
 // A generator in the same state as the test game's, to know which values come next.
-struct Draws {
-    TestGame reference;
-    float next() { return randomUnit(reference.game); }
-    int below(int n) { return static_cast<int>(std::floor(next() * static_cast<float>(n))); }
-};
-
 using Shapes = PlayTest;
 
 } // namespace

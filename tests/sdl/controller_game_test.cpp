@@ -22,6 +22,7 @@
 #include "screens/high_scores.hpp"
 #include "screens/screen_checks.hpp"
 #include "sdl/virtual_pad.hpp"
+#include "support/page_marks.hpp"
 
 namespace {
 
@@ -44,10 +45,6 @@ struct WatchedWindow : Host {
     }
     double secondsSinceMidnight(double gameSeconds) override { return 10 * 3600 + gameSeconds; }
 };
-
-bool graphics(const Screen& screen) {
-    return screen.Mode == ScreenMode::GraphicsMode;
-}
 
 // Keys no default holds in the same place: a controller that typed a default would be caught.
 constexpr const char* ReboundKeys = "o\r\np\r\ne\r\ns\r\ng\r\nh\r\na\r\nw\r\ny\r\nl\r\nz\r\nx\r\n"
@@ -209,8 +206,6 @@ TEST_F(ControllerGameTest, AGameFromTheTitleToPlayAgainWithControllersThatComeAn
         return [&player, p = &pad] { player.tap(*p, SDL_CONTROLLER_BUTTON_START, "\r"); };
     };
     const auto type = [&](const char* text) { return [&player, text] { player.type(text); }; };
-    const auto customArea = [](const Screen& s) { return rowHas(s, 4, "CUSTOM INPUT AREA"); };
-    const auto menu = [](const Screen& s) { return graphics(s) && rowHas(s, 9, "3 to play"); };
     const auto always = [](const Screen&) { return true; };
     float finalScore = -1;
     // clang-format off
@@ -246,19 +241,15 @@ TEST_F(ControllerGameTest, AGameFromTheTitleToPlayAgainWithControllersThatComeAn
     };
     player.Stages = {
         {"the colour sweep", [&](const Screen&) { return player.Frames > 2; }, start(*red)},
-        {"the title", [](const Screen& s) { return rowHas(s, 12, "TAMBOREL"); }, start(*red)},
-        {"the menu", menu, type("2")},
-        {"the custom input area", customArea, type("l")},
-        {"the loaded page", [](const Screen& s) { return rowHas(s, 5, "LOADED"); }, start(*purple)},
-        {"the custom input area again", customArea, type("x")},
-        {"the menu again", menu, type("3")},
-        {"the difficulty screen",
-         [](const Screen& s) { return rowHas(s, 1, "     Pieces that will confront you:"); },
-         type("m")},
+        {"the title", ready(Page::Title), start(*red)},
+        {"the menu", ready(Page::MainMenu), type("2")},
+        {"the custom input area", ready(Page::CustomArea), type("l")},
+        {"the loaded page", ready(Page::Loaded), start(*purple)},
+        {"the custom input area again", ready(Page::CustomArea), type("x")},
+        {"the menu again", ready(Page::MainMenu), type("3")},
+        {"the difficulty screen", ready(Page::Difficulty), type("m")},
         {"level 1", [&](const Screen&) { return game.Level == 1; }, start(*purple)},
-        {"the speed screen",
-         [](const Screen& s) { return rowHas(s, 11, "n reduces speed      m increases speed"); },
-         start(*red)},
+        {"the speed screen", ready(Page::Speed), start(*red)},
         {"the game", [&](const Screen&) { return game.GameState == Playing; }},
         {"play with two controllers", always, [&] { purple->unplug(); }, twoControllers, 3},
         {"play with one controller", always, [&] {
@@ -266,13 +257,13 @@ TEST_F(ControllerGameTest, AGameFromTheTitleToPlayAgainWithControllersThatComeAn
              extra->plug();
              player.tap(*red, SDL_CONTROLLER_BUTTON_BACK, "o");
          }, oneController, 3},
-        {"the letter", [](const Screen& s) { return rowHas(s, 7, "     Dear Sir:"); }, start(*newcomer)},
+        {"the letter", ready(Page::Letter), start(*newcomer)},
         {"the game behind the letter", graphics},
         {"play with the newcomer to the end",
-         [](const Screen& s) { return rowHas(s, 1, "Enter your name:?"); },
+         ready(Page::NamePrompt),
          [&] { finalScore = game.Score; player.tap(*newcomer, SDL_CONTROLLER_BUTTON_START, "\r"); },
          withTheNewcomer},
-        {"Play again?", [](const Screen& s) { return anyRowHas(s, "Play again?  <Y/n>"); }, type("n")},
+        {"Play again?", ready(Page::TopScores), type("n")},
     };
     // clang-format on
     host.BeforeFrame = [&](const Screen& screen) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "flow/start_up.hpp"
+#include "support/page_marks.hpp"
 #include "support/test_support.hpp"
 
 namespace {
@@ -23,45 +24,32 @@ struct Step {
 };
 
 std::vector<Step> journey(std::vector<float>& scores, const Game& game) {
-    const auto menu = [](const Screen& s) {
-        return s.Mode == ScreenMode::GraphicsMode && rowHas(s, 9, "3 to play");
-    };
-    const auto customArea = [](const Screen& s) { return rowHas(s, 4, "CUSTOM INPUT AREA"); };
-    const auto difficulty = [](const Screen& s) {
-        return rowHas(s, 1, "     Pieces that will confront you:");
-    };
-    const auto speed = [](const Screen& s) {
-        return rowHas(s, 11, "n reduces speed      m increases speed");
-    };
     const auto namePrompt = [&scores, &game](const Screen& s) {
-        const bool shown = rowHas(s, 1, "Enter your name:?");
+        const bool shown = pageReady(s, Page::NamePrompt);
         if (shown)
             scores.push_back(game.Score);
         return shown;
     };
-    const auto playAgain = [](const Screen& s) { return anyRowHas(s, "Play again?  <Y/n>"); };
     std::vector<std::string> fasterAndGo(35, "m");
     fasterAndGo.push_back("\r");
     return {
-        {"the title", [](const Screen& s) { return rowHas(s, 12, "TAMBOREL"); }, {"\r"}},
-        {"the menu", menu, {"2"}},
-        {"the custom input area", customArea, {"s"}},
-        {"the saved page",
-         [](const Screen& s) { return rowHas(s, 4, "CUSTOM KEYBOARD SAVED"); },
-         {"\r"}},
-        {"the custom input area again", customArea, {"x"}},
-        {"the menu again", menu, {"3"}},
-        {"the first difficulty screen", difficulty, {"m", "m", "m", "\r"}},
-        {"the first speed screen", speed, fasterAndGo},
+        {"the title", ready(Page::Title), {"\r"}},
+        {"the menu", ready(Page::MainMenu), {"2"}},
+        {"the custom input area", ready(Page::CustomArea), {"s"}},
+        {"the saved page", ready(Page::Saved), {"\r"}},
+        {"the custom input area again", ready(Page::CustomArea), {"x"}},
+        {"the menu again", ready(Page::MainMenu), {"3"}},
+        {"the first difficulty screen", ready(Page::Difficulty), {"m", "m", "m", "\r"}},
+        {"the first speed screen", ready(Page::Speed), fasterAndGo},
         {"the first name prompt", namePrompt, {"A", "n", "n", "\r"}},
-        {"the first play-again prompt", playAgain, {"y"}},
-        {"the second difficulty screen", difficulty, {"\r"}},
-        {"the second speed screen", speed, {"\r"}},
+        {"the first play-again prompt", ready(Page::TopScores), {"y"}},
+        {"the second difficulty screen", ready(Page::Difficulty), {"\r"}},
+        {"the second speed screen", ready(Page::Speed), {"\r"}},
         {"the second game",
-         [](const Screen& s) { return rowHas(s, 22, "sp= 100"); },
+         [](const Screen& s) { return pageReady(s, Page::Play) && rowHas(s, 22, "sp= 100"); },
          {"t", "t", "c", "i", "n", "q"}},
         {"the second name prompt", namePrompt, {"B", "o", "b", "\r"}},
-        {"the second play-again prompt", playAgain, {"n"}},
+        {"the second play-again prompt", ready(Page::TopScores), {"n"}},
     };
 }
 

@@ -12,12 +12,9 @@
 #include "screens/high_scores.hpp"
 #include "screens/key_test_examinee.hpp"
 #include "screens/screen_checks.hpp"
+#include "support/page_marks.hpp"
 
 namespace {
-
-bool graphics(const Screen& screen) {
-    return screen.Mode == ScreenMode::GraphicsMode;
-}
 
 // One thing the player does: wait for a page, then type.
 struct Step {
@@ -78,50 +75,41 @@ TEST(WholeRun, TitleMenuKeyTestKeysTwoGamesAndTheFiles) {
         for (int row = 1; row <= 16; ++row)
             rows.push_back(trimmedRow(t.screen(), row));
     };
-    const auto menu = [](const Screen& s) { return graphics(s) && rowHas(s, 9, "3 to play"); };
-    const auto customArea = [](const Screen& s) { return rowHas(s, 4, "CUSTOM INPUT AREA"); };
-    const auto difficulty = [](const Screen& s) {
-        return rowHas(s, 1, "     Pieces that will confront you:");
+    const auto atSlowestSpeed = [](const Screen& s) {
+        return pageReady(s, Page::Play) && rowHas(s, 22, "sp= 100");
     };
-    const auto speed = [](const Screen& s) {
-        return rowHas(s, 11, "n reduces speed      m increases speed");
-    };
-    const auto namePrompt = [](const Screen& s) { return rowHas(s, 1, "Enter your name:?"); };
-    const auto playAgain = [](const Screen& s) { return anyRowHas(s, "Play again?  <Y/n>"); };
     std::vector<std::string> fasterAndGo(35, "m");
     fasterAndGo.push_back("\r");
 
     player.Steps = {
-        {"the title", [](const Screen& s) { return rowHas(s, 12, "TAMBOREL"); }, {"\r"}},
-        {"the menu", menu, {"1"}},
-        {"the instructions",
-         [](const Screen& s) { return rowHas(s, 27, "Press Enter to proceed to the test."); },
-         {"\r"},
-         [&] { player.InKeyTest = true; }},
-        {"the menu after the key test", menu, {"2"}},
-        {"the custom input area", customArea, {"s"}},
-        {"the saved page",
-         [](const Screen& s) { return rowHas(s, 4, "CUSTOM KEYBOARD SAVED"); },
-         {"\r"}},
-        {"the custom input area again", customArea, {"x"}},
-        {"the menu again", menu, {"3"}},
-        {"the first difficulty screen", difficulty, {"m", "\r"}},
-        {"the first speed screen", speed, fasterAndGo},
+        {"the title", ready(Page::Title), {"\r"}},
+        {"the menu", ready(Page::MainMenu), {"1"}},
+        {"the instructions", ready(Page::Instructions), {"\r"}, [&] { player.InKeyTest = true; }},
+        {"the menu after the key test", ready(Page::MainMenu), {"2"}},
+        {"the custom input area", ready(Page::CustomArea), {"s"}},
+        {"the saved page", ready(Page::Saved), {"\r"}},
+        {"the custom input area again", ready(Page::CustomArea), {"x"}},
+        {"the menu again", ready(Page::MainMenu), {"3"}},
+        {"the first difficulty screen", ready(Page::Difficulty), {"m", "\r"}},
+        {"the first speed screen", ready(Page::Speed), fasterAndGo},
         {"the first name prompt",
-         namePrompt,
+         ready(Page::NamePrompt),
          {"A", "n", "n", "\r"},
          [&] { firstScore = t.game.Score; }},
-        {"the first play-again prompt", playAgain, {"y"}, [&] { table(firstTable); }},
-        {"the second difficulty screen", difficulty, {"\r"}},
-        {"the second speed screen", speed, {"\r"}},
-        {"the status line", [](const Screen& s) { return rowHas(s, 22, "sp= 100"); }, {"b"}},
-        {"the letter", [](const Screen& s) { return rowHas(s, 7, "     Dear Sir:"); }, {"\r"}},
+        {"the first play-again prompt", ready(Page::TopScores), {"y"}, [&] { table(firstTable); }},
+        {"the second difficulty screen", ready(Page::Difficulty), {"\r"}},
+        {"the second speed screen", ready(Page::Speed), {"\r"}},
+        {"the status line", atSlowestSpeed, {"b"}},
+        {"the letter", ready(Page::Letter), {"\r"}},
         {"the game behind the letter", graphics, {"q"}},
         {"the second name prompt",
-         namePrompt,
+         ready(Page::NamePrompt),
          {"B", "o", "b", "\r"},
          [&] { secondScore = t.game.Score; }},
-        {"the second play-again prompt", playAgain, {"n"}, [&] { table(secondTable); }},
+        {"the second play-again prompt",
+         ready(Page::TopScores),
+         {"n"},
+         [&] { table(secondTable); }},
     };
     t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
                          double) { player.look(keys, screen); };
