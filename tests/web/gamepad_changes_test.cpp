@@ -191,15 +191,15 @@ TEST_F(GamepadsTest, APadWithFewerButtonsOrNoAxesLetsGoOfWhatItLacks) {
     EXPECT_EQ(looks(1.0), Keys{});
 }
 
-TEST_F(GamepadsTest, TheStickCountsPastHalfWayAndIsLetGoWithinAQuarter) {
+TEST_F(GamepadsTest, TheStickCountsPastHalfWayAndIsLetGoInTheDeadZone) {
     connect(0);
     const struct {
         double Y;
         const char* Types;
     } moves[] = {
-        {-0.49, nullptr}, {-0.5, "red up"}, {-0.3, nullptr},  {-0.25, nullptr}, // still up
-        {-0.5, nullptr},  {-0.24, nullptr}, {-0.5, "red up"}, {1.0, "red down"}, {0.25, nullptr},
-        {0.5, nullptr},   {0.2, nullptr},   {0.49, nullptr},  {0.5, "red down"}, {0.0, nullptr},
+        {-0.49, nullptr}, {-0.5, "red up"}, {-0.36, nullptr}, {-0.35, nullptr}, // still up
+        {-0.5, nullptr},  {-0.34, nullptr}, {-0.5, "red up"}, {1.0, "red down"}, {0.36, nullptr},
+        {0.5, nullptr},   {0.3, nullptr},   {0.49, nullptr},  {0.5, "red down"}, {0.0, nullptr},
     };
     for (const auto& move : moves) {
         pad(0).StickY = move.Y;
