@@ -44,12 +44,13 @@ constexpr const char* AnswerFooter = "Press ENTER to continue.";
 constexpr const char* Refusal = "That key cannot be saved: again";
 
 // `kept` is the binding as it is, which a controller's Start alone keeps.
-// A binding a line could give back: printable and one line item; empty otherwise.
+// A binding a typed line gives back as it is (printable, and its own line item in the file);
+// empty otherwise.
 std::string typableKept(const std::string& binding) {
     for (const char c : binding)
-        if (c < ' ' || c > '~' || c == ',')
+        if (c < ' ' || c > '~')
             return {};
-    return fileKeepsBinding(binding) ? binding : std::string();
+    return fileLineOf(binding) == binding ? binding : std::string();
 }
 
 std::string askFor(Game& game, const KeyPrompt& prompt, const char* footer,

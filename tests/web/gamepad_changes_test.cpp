@@ -207,6 +207,18 @@ TEST_F(GamepadsTest, TheStickCountsPastHalfWayAndIsLetGoInTheDeadZone) {
     }
 }
 
+TEST_F(GamepadsTest, AStickPushedThenRestingAtAThirdLetsGo) {
+    connect(0);
+    for (const double direction : {-1.0, 1.0}) {
+        pad(0).StickY = direction;
+        const Keys pushed = look();
+        pad(0).StickY = 0.3 * direction;
+        EXPECT_EQ(pushed, one(direction < 0 ? "red up" : "red down"));
+        EXPECT_EQ(looks(1.0), Keys{}) << "resting at 0.3, it has let go";
+        EXPECT_EQ(push(0, direction), one(direction < 0 ? "red up" : "red down"));
+    }
+}
+
 TEST_F(GamepadsTest, AHeldMoveRepeatsAfterAPauseAndStopsWhenLetGo) {
     connect(0);
     const struct {
