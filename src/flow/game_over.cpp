@@ -12,6 +12,7 @@ void runGameOver(Game& game) {
     printText(game, "           Play again?  <Y/n>", true);
     drawBox(game, 5, top + 28, 315, top + 60, FrameColor);
     drawBox(game, 80, top + 36, 240, top + 52, FrameColor);
+    answerTo(game, answersOf({{"y", "Play again"}, {"n", "End"}}));
     std::string key;
     do {
         key = pollKey(game);

@@ -106,6 +106,7 @@ std::string chooseKey(Game& game) {
 } // namespace
 
 void runMainLoop(Game& game) {
+    answerTo(game, {}); // played: the controllers steer
     do
         playIteration(game);
     while (game.GameState == Playing);

@@ -15,6 +15,11 @@ void spendGameTime(Console& console, double seconds) {
         console.TheScreen.Changed = false;
 }
 
+void answerTo(Console& console, PageAnswers answers) {
+    console.Answers = std::move(answers);
+    console.TheHost.pageWaits(console.Answers);
+}
+
 std::string pollKey(Console& console) {
     spendGameTime(console, pacing::PollKeySeconds);
     if (console.Keys.empty())

@@ -5,6 +5,7 @@
 
 #include "platform/files/text_file.hpp"
 #include "platform/host.hpp"
+#include "platform/input/page_answers.hpp"
 #include "platform/screen/screen.hpp"
 #include "platform/time/pacing.hpp"
 
@@ -21,10 +22,14 @@ struct Console {
     Pacing Time;                  // game time, advanced by polls and drawing, and the frames
     std::mt19937 Generator;       // the random generator
     TextFile File;                // the one file that may be open
+    PageAnswers Answers;          // what the page waiting now answers to
 };
 
 // Spends game time; at every 1/60 s of it the host takes in keys and shows the screen.
 void spendGameTime(Console& console, double seconds);
+
+// The page waits for these answers from now on; the host is told.
+void answerTo(Console& console, PageAnswers answers);
 
 // The oldest waiting key, or the empty text when none waits. Never waits.
 std::string pollKey(Console& console);

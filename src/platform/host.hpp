@@ -2,6 +2,7 @@
 #include <deque>
 #include <string>
 
+struct PageAnswers;
 struct Screen;
 
 // Thrown by a host when the player closes the window or the program is told to stop; caught in
@@ -19,4 +20,7 @@ struct Host {
     virtual bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) = 0;
     // Local time of day in seconds since midnight.
     virtual double secondsSinceMidnight(double gameSeconds) = 0;
+    // A page begins to wait for what it answers to, until the next call. Hosts that offer the
+    // answers by other means than keys take note; a held controller move stops repeating.
+    virtual void pageWaits(const PageAnswers& answers) { (void)answers; }
 };

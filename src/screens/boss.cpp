@@ -35,6 +35,7 @@ void recordCellColors(Game& game) {
 // Polls until Enter, blinking the cursor at every change of the clock's second.
 void showLetter(Game& game) {
     printLines(game, LetterLines);
+    answerTo(game, answersOf({{std::string(keys::Enter), "Back to work"}}));
     std::string key;
     bool underscore = true; // the cursor text: "_" or one blank
     while (key != keys::Enter) {
@@ -66,6 +67,7 @@ void runBossScreen(Game& game) {
     clearScreen(game.TheScreen);
     setScreenMode(game.TheScreen, ScreenMode::TextPageMode);
     showLetter(game);
+    answerTo(game, {});
     setScreenMode(game.TheScreen, ScreenMode::GraphicsMode);
     clearScreen(game.TheScreen);
     rebuildCells(game);

@@ -43,7 +43,18 @@ constexpr const char* AnswerFooter = "Press ENTER to continue.";
 // An answer no line of the keyboard file could give back unchanged.
 constexpr const char* Refusal = "That key cannot be saved: again";
 
-std::string askFor(Game& game, const KeyPrompt& prompt, const char* footer) {
+// `kept` is the binding as it is, which a controller's Start alone keeps.
+// A binding a typed line gives back as it is (printable, and its own line item in the file);
+// empty otherwise.
+std::string typableKept(const std::string& binding) {
+    for (const char c : binding)
+        if (c < ' ' || c > '~')
+            return {};
+    return fileLineOf(binding) == binding ? binding : std::string();
+}
+
+std::string askFor(Game& game, const KeyPrompt& prompt, const char* footer,
+                   const std::string& kept) {
     Screen& screen = game.TheScreen;
     bool refused = false;
     for (;;) {
@@ -52,6 +63,7 @@ std::string askFor(Game& game, const KeyPrompt& prompt, const char* footer) {
         } else {
             setTextPosition(screen, 10, 1);
         }
+        answerTo(game, lineAnswer(kept, kept));
         std::string answer = readLineWithPrompt(game, prompt.Prompt);
         if (fileKeepsBinding(answer)) {
             if (refused) {
@@ -77,9 +89,10 @@ void changeKeyboard(Game& game) {
     printAt(game, 12, 1, footer, false);
     for (std::size_t i = 0; i < BindingOrder.size(); ++i) {
         std::string& binding = game.Bindings.*BindingOrder[i];
-        binding = askFor(game, Prompts[i], footer);
+        binding = askFor(game, Prompts[i], footer, typableKept(binding));
         printText(game, std::string(Prompts[i].Echo) + binding, true);
         printAt(game, 12, 1, AnswerFooter, false);
+        answerTo(game, answersOf({{"\r", "Next"}}));
         waitForAnyKey(game);
         clearScreen(screen);
         footer = Footer;
@@ -88,6 +101,7 @@ void changeKeyboard(Game& game) {
     clearScreen(screen);
     for (std::size_t i = 0; i < BindingOrder.size(); ++i)
         printText(game, std::string(Prompts[i].Summary) + game.Bindings.*BindingOrder[i], true);
+    answerTo(game, answersOf({{"\r", "Done"}}));
     waitForAnyKey(game);
     game.CustomKeyboard = 1;
 }

@@ -83,6 +83,13 @@ void showPage(Game& game, std::span<const char* const> page) {
     printLines(game, page);
 }
 
+// A page that says what happened and waits for a key.
+void showNotice(Game& game, std::span<const char* const> page) {
+    showPage(game, page);
+    answerTo(game, answersOf({{"\r", "Continue"}}));
+    framedKeyWait(game);
+}
+
 } // namespace
 
 std::string framedKeyWait(Game& game) {
@@ -101,6 +108,7 @@ std::string framedKeyWait(Game& game) {
 void runCustomInputArea(Game& game) {
     for (;;) {
         showPage(game, MenuPage);
+        answerTo(game, answersOf({{"l", "Load"}, {"c", "Change"}, {"s", "Save"}, {"x", "Menu"}}));
         const std::string key = framedKeyWait(game);
         if (key == "x")
             return;
@@ -115,19 +123,16 @@ void runCustomInputArea(Game& game) {
 
 void saveKeyboard(Game& game) {
     const bool saved = writeKeyboardFile(game.File, game.Bindings);
-    showPage(game, saved ? std::span(SavedPage) : std::span(NotSavedPage));
-    framedKeyWait(game);
+    showNotice(game, saved ? std::span(SavedPage) : std::span(NotSavedPage));
 }
 
 void loadKeyboard(Game& game) {
     std::optional<KeyBindings> read = readKeyboardFile(game.File);
     if (!read) {
-        showPage(game, NoKeyboardPage);
-        framedKeyWait(game);
+        showNotice(game, NoKeyboardPage);
         return;
     }
     game.Bindings = std::move(*read);
-    showPage(game, LoadedPage);
-    framedKeyWait(game);
+    showNotice(game, LoadedPage);
     game.CustomKeyboard = 1;
 }

@@ -71,6 +71,9 @@ void runDifficultyScreen(Game& game) {
     clearScreen(game.TheScreen);
     for (;;) {
         drawDifficultyScreen(game);
+        answerTo(
+            game,
+            answersOf({{std::string(keys::Enter), "Go"}, {"m", "Level +"}, {"n", "Level \u2212"}}));
         const std::string key = waitForAnyKey(game);
         if (key == "m")
             game.Level = std::min(game.Level + 1, MaxLevel);

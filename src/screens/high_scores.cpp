@@ -56,6 +56,7 @@ void runHighScores(Game& game) {
     const ScoreFileState state = lookAtScoreFile(game.File);
 
     clearScreen(screen);
+    answerTo(game, lineAnswer());
     std::string name = readLineWithPrompt(game, "Enter your name:").substr(0, LongestName);
     const ScoreTable table = addScoreLineToFile(game.File, scoreCode(game.Score) + name, state);
 

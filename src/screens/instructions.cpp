@@ -111,17 +111,20 @@ void showInstructions(Game& game) {
     printLines(game, ObjectLines);
     if (game.CustomKeyboard == 1) {
         printLines(game, CustomKeyboardLines);
+        answerTo(game, answersOf({{std::string(keys::Enter), "Menu"}}));
         waitForAnyKey(game);
         setScreenMode(game.TheScreen, ScreenMode::GraphicsMode);
         return;
     }
     printLines(game, ControlsLines);
+    answerTo(game, answersOf({{std::string(keys::Enter), "Key test"}}));
     waitForEnter(game);
     runKeyTest(game);
 }
 
 void runKeyTest(Game& game) {
     showKeyTemplate(game);
+    answerTo(game, {}); // the key test is answered with the keys of play
     int previous = NoQuestion;
     for (int question = 0; question < Questions; ++question) {
         previous = drawQuestion(game, previous);

@@ -67,6 +67,8 @@ void runSpeedScreen(Game& game) {
     printAt(game, 11, 1, "n reduces speed      m increases speed", true);
     printText(game, "     Press Enter to play the game", true);
     game.Delay = game.DelayMax;
+    answerTo(game,
+             answersOf({{std::string(keys::Enter), "Play"}, {"m", "Faster"}, {"n", "Slower"}}));
     std::string key;
     // Enter takes effect in the pass after the one that read it.
     while (key != keys::Enter) {

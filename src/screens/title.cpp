@@ -115,6 +115,7 @@ void showTitle(Game& game) {
     setScreenMode(game.TheScreen, ScreenMode::GraphicsMode);
     game.CustomKeyboard = 0;
     setDefaultBindings(game.Bindings);
+    answerTo(game, answersOf({{std::string(keys::Enter), "Begin"}}));
     sweepColors(game);
     printAt(game, 12, 15, "TAMBOREL", true);
     printCredits(game);
@@ -123,5 +124,6 @@ void showTitle(Game& game) {
 
 std::string runMenuPage(Game& game) {
     drawMenu(game);
+    answerTo(game, answersOf({{"3", "Play"}, {"1", "Instructions"}, {"2", "Keys"}}));
     return animateUntilKey(game);
 }

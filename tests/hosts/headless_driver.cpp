@@ -5,10 +5,17 @@ namespace {
 
 struct HeadlessDriver : HostDriver {
     HeadlessHost Host;
-    double Now = 0; // game time of the last frame seen
+    double Now = 0;     // game time of the last frame seen
+    std::string Chosen; // the label to choose at the next frame
     HeadlessDriver() {
-        Host.OnFrame = [this](HeadlessHost&, const Screen&, std::deque<std::string>&,
-                              double gameSeconds) { Now = gameSeconds; };
+        Host.OnFrame = [this](HeadlessHost& host, const Screen&, std::deque<std::string>& keys,
+                              double gameSeconds) {
+            Now = gameSeconds;
+            for (const PageAnswer& answer : host.Waiting.Answers)
+                if (answer.Label == Chosen)
+                    keys.push_back(answer.Key);
+            Chosen.clear();
+        };
     }
     ::Host& host() override { return Host; }
     void type(const std::vector<std::string>& keys) override {
@@ -16,6 +23,11 @@ struct HeadlessDriver : HostDriver {
             Host.send(Now, key);
     }
     void requestStop() override { Host.StopAt = Now; }
+    void choose(const std::string& label) override { Chosen = label; }
+    void writeLine(const std::string& line) override {
+        Host.type(Now, line, 0);
+        Host.send(Now, "\r");
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Headless, HostContract,

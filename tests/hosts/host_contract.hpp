@@ -18,6 +18,11 @@ struct HostDriver {
     virtual void type(const std::vector<std::string>& keys) = 0;
     // The next frame ends the run.
     virtual void requestStop() = 0;
+    // The player gives the answer of the page waiting that has this label, by the host's own
+    // means (a key, a controller's choice in the hints), in the frames to come.
+    virtual void choose(const std::string& label) = 0;
+    // The player writes this line, of the letters a controller writes, and ends it.
+    virtual void writeLine(const std::string& line) = 0;
 };
 
 struct HostUnderTest {

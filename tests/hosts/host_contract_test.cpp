@@ -71,4 +71,19 @@ TEST_P(HostContract, FramesComeAsThePacingSays) {
     EXPECT_TRUE(dayAfter >= dayBefore || dayAfter < 1) << "only midnight turns the day back";
 }
 
+// What a page answers to reaches the host, whose player gives an answer by its label and writes
+// a line by the host's own means.
+TEST_P(HostContract, APageIsAnsweredByLabelAndALineIsWritten) {
+    Console console(driver->host());
+    answerTo(console, answersOf({{"3", "Play"}, {"1", "Instructions"}, {"2", "Keys"}}));
+    driver->choose("Keys");
+    std::string key;
+    for (int poll = 0; poll < 90000 && key.empty(); ++poll)
+        key = pollKey(console);
+    EXPECT_EQ(key, "2");
+    answerTo(console, lineAnswer());
+    driver->writeLine("Ab");
+    EXPECT_EQ(readLineWithPrompt(console, "Name"), "Ab");
+}
+
 } // namespace

@@ -317,6 +317,21 @@ TEST_F(ControllerTest, AStickRestingNearItsThresholdTypesOnce) {
     EXPECT_EQ(push(pad, -17000), one("red up")) << "back in the middle, it is let go";
 }
 
+// A worn stick that comes back only to a third of the way lets go: the move stops repeating and
+// the next push counts anew.
+TEST_F(ControllerTest, AStickPushedThenRestingAtAThirdLetsGo) {
+    VirtualPad pad;
+    frame();
+    for (const int direction : {-1, 1}) {
+        pad.leftStickY(Sint16(direction * 32000));
+        const Keys pushed = frame();
+        pad.leftStickY(Sint16(direction * 9830)); // 0.3
+        EXPECT_EQ(pushed, one(direction < 0 ? "red up" : "red down"));
+        EXPECT_EQ(frames(1.0), Keys{}) << "resting at 0.3, it has let go";
+        EXPECT_EQ(push(pad, Sint16(direction * 32000)), one(direction < 0 ? "red up" : "red down"));
+    }
+}
+
 // The sanitizers of the test build see what the host allocates and loses, and every use of a
 // controller after it is gone; the host must also close every controller that goes.
 TEST_F(ControllerTest, AControllerThatComesAndGoesManyTimesLeavesNothingBehind) {

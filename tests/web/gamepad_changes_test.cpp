@@ -191,19 +191,31 @@ TEST_F(GamepadsTest, APadWithFewerButtonsOrNoAxesLetsGoOfWhatItLacks) {
     EXPECT_EQ(looks(1.0), Keys{});
 }
 
-TEST_F(GamepadsTest, TheStickCountsPastHalfWayAndIsLetGoWithinAQuarter) {
+TEST_F(GamepadsTest, TheStickCountsPastHalfWayAndIsLetGoInTheDeadZone) {
     connect(0);
     const struct {
         double Y;
         const char* Types;
     } moves[] = {
-        {-0.49, nullptr}, {-0.5, "red up"}, {-0.3, nullptr},  {-0.25, nullptr}, // still up
-        {-0.5, nullptr},  {-0.24, nullptr}, {-0.5, "red up"}, {1.0, "red down"}, {0.25, nullptr},
-        {0.5, nullptr},   {0.2, nullptr},   {0.49, nullptr},  {0.5, "red down"}, {0.0, nullptr},
+        {-0.49, nullptr}, {-0.5, "red up"}, {-0.36, nullptr}, {-0.35, nullptr}, // still up
+        {-0.5, nullptr},  {-0.34, nullptr}, {-0.5, "red up"}, {1.0, "red down"}, {0.36, nullptr},
+        {0.5, nullptr},   {0.3, nullptr},   {0.49, nullptr},  {0.5, "red down"}, {0.0, nullptr},
     };
     for (const auto& move : moves) {
         pad(0).StickY = move.Y;
         EXPECT_EQ(look(), one(move.Types)) << "stick at " << move.Y;
+    }
+}
+
+TEST_F(GamepadsTest, AStickPushedThenRestingAtAThirdLetsGo) {
+    connect(0);
+    for (const double direction : {-1.0, 1.0}) {
+        pad(0).StickY = direction;
+        const Keys pushed = look();
+        pad(0).StickY = 0.3 * direction;
+        EXPECT_EQ(pushed, one(direction < 0 ? "red up" : "red down"));
+        EXPECT_EQ(looks(1.0), Keys{}) << "resting at 0.3, it has let go";
+        EXPECT_EQ(push(0, direction), one(direction < 0 ? "red up" : "red down"));
     }
 }
 

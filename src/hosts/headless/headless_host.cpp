@@ -27,6 +27,11 @@ void HeadlessHost::send(double at, std::string key) {
     Script.insert(later, {at, std::move(key)});
 }
 
+void HeadlessHost::pageWaits(const PageAnswers& answers) {
+    Waiting = answers;
+    ++PagesWaited;
+}
+
 double HeadlessHost::secondsSinceMidnight(double gameSeconds) {
     return StartOfDay + gameSeconds;
 }

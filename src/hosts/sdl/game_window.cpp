@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "hosts/sdl/hint_strip.hpp"
 #include "platform/screen/letterbox.hpp"
 #include "platform/screen/palette.hpp"
 #include "platform/screen/screen.hpp"
@@ -121,10 +122,13 @@ bool showScreen(GameWindow& window, const Screen& screen) {
 bool showScreenOn(GameWindow& window, const Screen& screen, SDL_Surface* surface) {
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
         return false;
-    const SDL_Rect target = letterboxIn(screen, surface->w, surface->h);
+    const int band = window.Hints.Shown ? hintStripHeight(surface->w, surface->h) : 0;
+    const SDL_Rect target = letterboxIn(screen, surface->w, surface->h - band);
     const bool whole = window.NeedsShowing;
     if (whole)
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (whole && band > 0)
+        drawHintStrip(surface, window.Hints, band);
     const bool drawn = hasByteChannels(surface->format)
                            ? drawInPlace(window, screen, surface, target)
                            : drawConverted(window, screen, surface, target);

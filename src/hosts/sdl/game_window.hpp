@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/controller_hints.hpp"
 #include "platform/screen/sharp_scaling.hpp"
 
 // Kept free of SDL's headers: the window program's main sees this file.
@@ -26,6 +27,7 @@ struct GameWindow {
     SharpScaler Scaler;                 // the screen brought to the letterbox size
     std::vector<std::uint32_t> Picture; // the scaled screen, for windows of unusual pixels
     bool NeedsShowing = true;           // exposed or resized since last shown: redraw it all
+    ControllerHints Hints; // shown in a band below the picture while a controller is plugged in
 };
 
 // Shows the screen in the window, letterboxed in black; false when nothing could be shown (a

@@ -82,15 +82,29 @@ void takeEvents(SdlHost& host, const Screen& screen, std::deque<std::string>& ke
     repeatHeldMoves(host.Pads, gameSeconds, keys);
 }
 
+// The hints change with the page, the answer pointed at and the controllers plugged in.
+void updateHints(GameWindow& view, const ControllerKeys& pads) {
+    ControllerHints hints = hintsFor(pads);
+    if (hints == view.Hints)
+        return;
+    view.Hints = std::move(hints);
+    view.NeedsShowing = true;
+}
+
 } // namespace
 
 // Shown before the sleep: after it, the picture would come one long drawing late.
 bool SdlHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
     takeEvents(*this, screen, keys, gameSeconds);
+    updateHints(View, Pads.Keys);
     const bool shown = (screen.Changed || View.NeedsShowing) && showScreen(View, screen);
     if (KeepsPace)
         keepPace(*this, gameSeconds);
     return shown;
+}
+
+void SdlHost::pageWaits(const PageAnswers& answers) {
+    ::pageWaits(Pads.Keys, answers);
 }
 
 double SdlHost::secondsSinceMidnight(double) {

@@ -19,4 +19,5 @@ struct SdlHost : Host {
 
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
+    void pageWaits(const PageAnswers& answers) override;
 };

@@ -99,6 +99,10 @@ bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double 
     return shown;
 }
 
+void WebHost::pageWaits(const PageAnswers& answers) {
+    ::pageWaits(Pads.Keys, answers);
+}
+
 double WebHost::secondsSinceMidnight(double) {
     return localSecondsSinceMidnight();
 }

@@ -24,6 +24,7 @@ struct WebHost : Host {
 
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
+    void pageWaits(const PageAnswers& answers) override;
 };
 
 // Shows the screen when it changed and the browser has drawn the last one; true when shown.

@@ -10,11 +10,20 @@ bool isTaken(const ControllerKeys& pads, int place) {
     return isPlace(place) && pads.Places.Ids[place] != NoController;
 }
 
-void queueKey(const ControllerKeys& pads, int place, PadInput input,
-              std::deque<std::string>& keys) {
+void queueKey(ControllerKeys& pads, int place, PadInput input, std::deque<std::string>& keys) {
+    if (!pads.Page.Waiting.played()) {
+        answerInput(pads.Page, place, input, keys);
+        return;
+    }
     std::string key = keyOf(padAction(input, place, controllersIn(pads.Places)), pads.Bindings);
     if (!key.empty()) // an empty binding is what no key at all gives
         keys.push_back(std::move(key));
+}
+
+bool repeats(const ControllerKeys& pads, int place, PadInput input) {
+    if (!pads.Page.Waiting.played())
+        return repeatsOnPage(pads.Page, input);
+    return repeatsWhenHeld(padAction(input, place, controllersIn(pads.Places)));
 }
 
 } // namespace
@@ -39,6 +48,11 @@ int leavePlace(ControllerKeys& pads, int id) {
     return place;
 }
 
+void pageWaits(ControllerKeys& pads, const PageAnswers& answers) {
+    pads.RepeatAt = {ControllerKeys::noneHeld(), ControllerKeys::noneHeld()};
+    waitOn(pads.Page, answers);
+}
+
 void pressInput(ControllerKeys& pads, int place, PadInput input, double now,
                 std::deque<std::string>& keys) {
     if (!isTaken(pads, place))
@@ -59,7 +73,7 @@ void repeatHeldInputs(ControllerKeys& pads, double now, std::deque<std::string>&
         for (int i = 0; i < PadInputCount; ++i) {
             double& at = pads.RepeatAt[place][i];
             const auto input = static_cast<PadInput>(i);
-            if (at > now || !repeatsWhenHeld(padAction(input, place, controllersIn(pads.Places))))
+            if (at > now || !repeats(pads, place, input))
                 continue;
             at = now + PadRepeatEverySeconds;
             queueKey(pads, place, input, keys);

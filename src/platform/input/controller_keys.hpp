@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/input/controller_answers.hpp"
 #include "platform/input/controller_mapping.hpp"
 #include "platform/input/controller_places.hpp"
 
@@ -18,6 +19,7 @@ struct ControllerKeys {
     ControllerPlaces Places; // the controller in each place
     // For every held input of each place, the game time of its next repeat; NotHeld otherwise.
     std::array<std::array<double, PadInputCount>, 2> RepeatAt = {noneHeld(), noneHeld()};
+    PadPage Page; // the page waiting, when it waits for an answer or a line rather than play
 
     static constexpr std::array<double, PadInputCount> noneHeld() {
         std::array<double, PadInputCount> times{};
@@ -31,7 +33,10 @@ struct ControllerKeys {
 int takePlace(ControllerKeys& pads, int id);
 // The controller is gone, and with it everything it held; the place it held, or -1.
 int leavePlace(ControllerKeys& pads, int id);
-// An input went down: its key goes into the queue at once.
+// A page begins to wait for these answers: held inputs stop repeating until pressed again.
+void pageWaits(ControllerKeys& pads, const PageAnswers& answers);
+// An input went down: its key goes into the queue at once (on a page of answers or a line, the
+// keys the page's rule for controllers gives).
 void pressInput(ControllerKeys& pads, int place, PadInput input, double now,
                 std::deque<std::string>& keys);
 void releaseInput(ControllerKeys& pads, int place, PadInput input);

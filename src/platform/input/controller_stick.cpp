@@ -15,7 +15,7 @@ void moveStick(ControllerKeys& pads, int place, int& at, double position, double
         next = -1;
     else if (position >= StickPushed)
         next = 1;
-    else if ((at == -1 && position > -StickReleased) || (at == 1 && position < StickReleased))
+    else if ((at == -1 && position > -StickDeadZone) || (at == 1 && position < StickDeadZone))
         next = 0;
     if (next == at)
         return;
