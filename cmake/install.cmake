@@ -67,9 +67,8 @@ install(FILES ${TAMBOREL_GENERATED}/${TAMBOREL_APP_ID}.metainfo.xml
 
 # The manual page and the changelog, compressed as Debian keeps them: gzip -n leaves out the
 # name and time, so the same text always gives the same bytes.
-configure_file(data/tamborel.6.in ${TAMBOREL_GENERATED}/tamborel.6 @ONLY)
-configure_file(debian/changelog ${TAMBOREL_GENERATED}/changelog COPYONLY)
 foreach(page tamborel.6 changelog)
+    configure_file(data/${page}.in ${TAMBOREL_GENERATED}/${page} @ONLY)
     add_custom_command(OUTPUT ${TAMBOREL_GENERATED}/${page}.gz
                        COMMAND gzip -n -9 -f -k ${TAMBOREL_GENERATED}/${page}
                        DEPENDS ${TAMBOREL_GENERATED}/${page} VERBATIM)
