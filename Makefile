@@ -2,8 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# Read by the recipes from the environment, so that a prefix may hold blanks and quotes.
+export PREFIX
 
-.PHONY: play check lint configurations build game deps deps-check deps-deb deps-web bench soak install deb web clean
+.PHONY: play check lint configurations build game deps deps-check deps-deb deps-web bench soak install uninstall deb source-deb web clean
 
 # What playing needs, and what the tests need on top: a player never waits for the test tools.
 deps:
@@ -64,11 +66,20 @@ bench: build web
 
 install: game
 	cmake --build $(BUILD) -j $(JOBS) --target tamborel_data
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	umask 022 && cmake --install $(BUILD) --prefix "$$PREFIX"
+
+# What the last `make install` into PREFIX put there (the build's install_manifest.txt).
+uninstall:
+	sh scripts/uninstall.sh $(BUILD) "$$PREFIX"
 
 # The Debian package, build/tamborel_<version>_<arch>.deb, from a build of the game alone.
 deb: deps-deb
 	JOBS=$(JOBS) sh scripts/deb.sh $(BUILD)
+
+# The Debian source package and the binary package built from it by dpkg-buildpackage, in
+# build/source-package (`make check` builds and lints it: the test package_source_build).
+source-deb: deps-deb
+	sh scripts/source-deb.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD)

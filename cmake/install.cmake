@@ -1,25 +1,33 @@
-# What `make install` and the Debian package put on the machine: the game, the desktop entry
-# with its launcher, the icons, the AppStream metainfo, the manual page, copyright and changelog.
+# What `make install` and the Debian package put on the machine: the `tamborel` command (a
+# launcher) and the game it starts, the desktop entry, the icons, the AppStream metainfo, the
+# manual page, the README, copyright and changelog.
 include(GNUInstallDirs)
+
+# Directories as every system keeps them, whatever the umask of whoever installs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(TAMBOREL_APP_ID io.github.tamborel.Tamborel)
 set(TAMBOREL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tamborel)
-set(TAMBOREL_LAUNCHER_DIR ${CMAKE_INSTALL_LIBEXECDIR}/tamborel)
+set(TAMBOREL_GAME_DIR ${CMAKE_INSTALL_LIBEXECDIR}/tamborel)
 set(TAMBOREL_GENERATED ${CMAKE_BINARY_DIR}/generated)
 
-install(TARGETS tamborel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The installed command is the launcher, which starts the game in the player's data directory;
+# the game itself waits beside it in libexec.
+install(TARGETS tamborel RUNTIME DESTINATION ${TAMBOREL_GAME_DIR})
 
 # The launcher finds the game by the path from its own directory, so that it also works in a
 # tree unpacked anywhere.
-file(RELATIVE_PATH TAMBOREL_GAME_FROM_LAUNCHER /prefix/${TAMBOREL_LAUNCHER_DIR}
-     /prefix/${CMAKE_INSTALL_BINDIR}/tamborel)
-configure_file(data/tamborel-desktop.in ${TAMBOREL_GENERATED}/tamborel-desktop @ONLY)
-install(PROGRAMS ${TAMBOREL_GENERATED}/tamborel-desktop DESTINATION ${TAMBOREL_LAUNCHER_DIR})
+file(RELATIVE_PATH TAMBOREL_GAME_FROM_LAUNCHER /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${TAMBOREL_GAME_DIR}/tamborel)
+configure_file(data/tamborel-desktop.in ${TAMBOREL_GENERATED}/tamborel-launcher @ONLY)
+install(PROGRAMS ${TAMBOREL_GENERATED}/tamborel-launcher DESTINATION ${CMAKE_INSTALL_BINDIR}
+        RENAME tamborel)
 
 # The entry's Exec names the launcher by its full path, known only once the prefix is: written
 # at install time, for `cmake --install --prefix` and the package alike.
 install(CODE "
-    set(TAMBOREL_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${TAMBOREL_LAUNCHER_DIR}/tamborel-desktop\")
+    set(TAMBOREL_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tamborel\")
     include(\"${CMAKE_SOURCE_DIR}/cmake/desktop_exec.cmake\")
     desktop_exec_argument(TAMBOREL_DESKTOP_EXEC \"\${TAMBOREL_LAUNCHER}\")
     configure_file(\"${CMAKE_SOURCE_DIR}/data/tamborel.desktop.in\"
@@ -69,4 +77,21 @@ endforeach()
 # Everything above that is made by a build step: what `make install` builds before installing.
 add_custom_target(tamborel_data ALL DEPENDS ${TAMBOREL_BUILT_DATA})
 install(FILES ${TAMBOREL_GENERATED}/tamborel.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES data/copyright ${TAMBOREL_GENERATED}/changelog.gz DESTINATION ${TAMBOREL_DOCDIR})
+install(FILES debian/copyright ${TAMBOREL_GENERATED}/changelog.gz README.md
+        DESTINATION ${TAMBOREL_DOCDIR})
+
+# CMake makes the directories above with the installer's umask applied even to the default
+# permissions: under umask 077 they would be private. Every directory between the prefix and an
+# installed file is set as it should be, last.
+install(CODE [[
+    set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+    foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+        get_filename_component(dir "${file}" DIRECTORY)
+        string(FIND "${dir}/" "${root}/" at)
+        while(at EQUAL 0 AND NOT dir STREQUAL root)
+            file(CHMOD "${dir}" DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+            get_filename_component(dir "${dir}" DIRECTORY)
+            string(FIND "${dir}/" "${root}/" at)
+        endwhile()
+    endforeach()
+]])

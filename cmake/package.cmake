@@ -15,8 +15,8 @@ border vanishes and scores, more the faster the game and the higher the level.
 
 Eleven levels decide the shapes, the preview of the next piece and the
 obstacles. The best ten scores are kept, and all fourteen keys can be changed
-and saved. Started from the desktop menu, the game keeps its files in
-~/.local/share/tamborel.]])
+and saved. However it is started, from the desktop menu or a terminal, the
+game keeps its files in ~/.local/share/tamborel.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The install rules see the real prefix (/usr), not the staging directory.
 set(CPACK_SET_DESTDIR ON)
@@ -26,7 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/tamborel/tamborel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Directories and files as Debian wants them, whatever the umask of the build.
+# Directories and files as Debian wants them, whatever the umask of the build (scripts/deb.sh
+# also packs under umask 022, for the directories CPack makes itself).
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <filesystem>
 #include <span>
+#include <system_error>
 
 #include "flow/start_up.hpp"
 #include "hosts/sdl/sdl_host.hpp"
@@ -16,6 +18,17 @@ int main(int argc, char** argv) {
     if (options.ShowHelp || options.ShowVersion) {
         std::fputs((options.ShowHelp ? helpText() : versionText()).c_str(), stdout);
         return 0;
+    }
+    // The game names its files, and F12 its pictures, relative to the current directory: moving
+    // there moves them all.
+    if (!options.Directory.empty()) {
+        std::error_code failure;
+        std::filesystem::current_path(options.Directory, failure);
+        if (failure) {
+            std::fprintf(stderr, "tamborel: cannot use the directory '%s': %s\n",
+                         options.Directory.c_str(), failure.message().c_str());
+            return 2;
+        }
     }
     try {
         SdlHost host;

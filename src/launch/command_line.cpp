@@ -19,6 +19,12 @@ constexpr OptionRow Options[] = {
      [](LaunchOptions& options, std::string_view) { options.ShowHelp = true; }},
     {"--version", "", "show the version and end",
      [](LaunchOptions& options, std::string_view) { options.ShowVersion = true; }},
+    {"--dir", "DIRECTORY", "keep the scores, keys and pictures in DIRECTORY",
+     [](LaunchOptions& options, std::string_view value) {
+         if (value.empty())
+             options.Error = "--dir needs a DIRECTORY that is not empty";
+         options.Directory = value;
+     }},
 };
 
 const OptionRow* findOption(std::string_view name) {

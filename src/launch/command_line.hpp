@@ -9,6 +9,7 @@ struct LaunchOptions {
     bool ShowHelp = false;    // --help: print what the program takes, then end
     bool ShowVersion = false; // --version: print the version, then end
     std::string Error;        // one line saying what is wrong; empty when all is well
+    std::string Directory;    // --dir: where the game keeps its files; empty: where it started
 };
 
 // Reads the arguments after the program's name.

@@ -35,12 +35,36 @@ TEST(CommandLine, AWrongCommandLineIsOneLine) {
         {{"score.txt"}, "unknown option 'score.txt'; try --help"},
         {{"--help=yes"}, "--help takes no value"},
         {{"--version", "--fly=1"}, "unknown option '--fly'; try --help"},
+        {{"--dir"}, "--dir needs DIRECTORY"},
+        {{"--dir="}, "--dir needs a DIRECTORY that is not empty"},
+        {{"--dir", ""}, "--dir needs a DIRECTORY that is not empty"},
     };
     for (const Case& c : cases) {
         const LaunchOptions options = parse(c.Arguments);
         EXPECT_EQ(options.Error, c.Error) << c.Arguments.front();
         EXPECT_EQ(options.Error.find('\n'), std::string::npos);
     }
+}
+
+TEST(CommandLine, DirectoryGivenEitherWayTheLastOneCounts) {
+    struct Case {
+        std::vector<const char*> Arguments;
+        const char* Directory;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"--dir", "a b/c"}, "a b/c"},
+        {{"--dir=/x=y"}, "/x=y"},
+        {{"--dir", "/first", "--dir", "second"}, "second"},
+        {{"--dir", "--help"}, "--help"},
+    };
+    for (const Case& c : cases) {
+        const LaunchOptions options = parse(c.Arguments);
+        EXPECT_EQ(options.Error, "");
+        EXPECT_EQ(options.Directory, c.Directory);
+        EXPECT_FALSE(options.ShowHelp);
+    }
+    EXPECT_NE(helpText().find("--dir DIRECTORY"), std::string::npos);
 }
 
 } // namespace

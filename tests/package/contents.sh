@@ -26,7 +26,7 @@ done
 # Every library the game needs comes from a package that Depends names.
 unpack_package "$WORK/root"
 depends=" $(field Depends | sed 's/([^)]*)//g; s/[,|]/ /g') "
-needed=$(objdump -p "$WORK/root/usr/games/tamborel" | awk '$1 == "NEEDED" { print $2 }')
+needed=$(objdump -p "$WORK/root/usr/libexec/tamborel/tamborel" | awk '$1 == "NEEDED" { print $2 }')
 [ -n "$needed" ] || package_fail "objdump finds no shared library in the game"
 for library in $needed; do
     path=$(ldconfig -p | awk -v lib="$library" '$1 == lib { print $NF; exit }')

@@ -26,7 +26,7 @@ if quoted:
 elif re.search(r"[ \t\n\"\x27\\><~|&;$*?#()`]", value):
     sys.exit("Exec=%s needs quoting" % line)
 print(value.replace("%%", "%"))' "$ENTRY") || package_fail "the entry's Exec cannot be read back"
-[ "$exec_path" = "$PREFIX/libexec/tamborel/tamborel-desktop" ] ||
+[ "$exec_path" = "$PREFIX/games/tamborel" ] ||
     package_fail "Exec names '$exec_path', not the launcher under '$PREFIX'"
 [ -x "$exec_path" ] || package_fail "the launcher $exec_path is not there"
 printf 'PASS: %s names the launcher under %s\n' "$(grep '^Exec=' "$ENTRY")" "'$PREFIX'"

@@ -1,9 +1,12 @@
 #!/bin/sh
-# The desktop entry's launcher, from the package unpacked into a scratch root:
+# The `tamborel` command, a launcher, from the package unpacked into a scratch root:
 # - with XDG_DATA_HOME set (a path with blanks, not there yet), started in another directory, it
 #   makes $XDG_DATA_HOME/tamborel, private to the player, and a game played to its end writes
 #   score.txt there and nothing in the directory it was started in;
-# - without XDG_DATA_HOME it uses $HOME/.local/share/tamborel;
+# - without XDG_DATA_HOME it uses $HOME/.local/share/tamborel, started from a terminal in / as
+#   well as by the desktop entry's Exec from the menu's directory, and the process is the game's
+#   own, named by a plain path;
+# - --dir DIRECTORY on its command line puts the files there instead;
 # - with no HOME and a relative XDG_DATA_HOME (which does not count), as a user whose home
 #   directory cannot be made, the game still starts, in the current directory, and one line on
 #   standard error says why.
@@ -15,7 +18,8 @@ WINDOW_LIB=$SOURCE/tests/window/lib
 . "$WINDOW_LIB/x_session.sh"
 
 ROOT="$SESSION_DIR/scratch root"
-LAUNCHER=$ROOT/usr/libexec/tamborel/tamborel-desktop
+LAUNCHER=$ROOT/usr/games/tamborel
+GAME=$ROOT/usr/libexec/tamborel/tamborel
 MENU_DIR="$SESSION_DIR/menu dir" # the directory a desktop menu starts the launcher in
 
 # start_in DIR COMMAND...: runs COMMAND in DIR as start_game does.
@@ -62,16 +66,39 @@ cmp -s "$SESSION_DIR/expected.txt" "$GAME_DIR/score.txt" ||
 [ ! -e "$SESSION_DIR/unused home" ] || fail "HOME was used although XDG_DATA_HOME was set"
 [ ! -s "$SESSION_DIR/game.err" ] || fail "the launcher wrote to standard error"
 
-# The default data directory.
+# The default data directory, from a terminal in / and then from the menu.
 HOME_DIR="$SESSION_DIR/a home"
 GAME_DIR=$HOME_DIR/.local/share/tamborel
 SHOT=0 SHOT_FILE=
-start_in "$MENU_DIR" env -u XDG_DATA_HOME HOME="$HOME_DIR" "$LAUNCHER"
+start_in / env -u XDG_DATA_HOME HOME="$HOME_DIR" "$LAUNCHER"
 wait_for_window
+[ "$(cat "/proc/$GAME_PID/comm")" = tamborel ] ||
+    fail "the process is named '$(cat "/proc/$GAME_PID/comm")', not tamborel"
+command=$(tr '\0' ' ' <"/proc/$GAME_PID/cmdline")
+[ "$command" = "$GAME --dir $GAME_DIR " ] || fail "the process's command line is '$command'"
 take_screenshot
 close_window
 [ "$GAME_STATUS" = 0 ] || fail "closing the window ended tamborel with status $GAME_STATUS, not 0"
+
+exec_path=$(sed -n 's/^Exec=//p' "$ROOT/usr/share/applications/tamborel.desktop")
+[ "$exec_path" = /usr/games/tamborel ] || fail "the desktop entry's Exec is '$exec_path'"
+start_in "$MENU_DIR" env -u XDG_DATA_HOME HOME="$HOME_DIR" "$ROOT$exec_path"
+wait_for_window
+take_screenshot # the terminal's picture was 0001: this one is 0002, beside it
+close_window
+[ "$GAME_STATUS" = 0 ] || fail "closing the window ended tamborel with status $GAME_STATUS, not 0"
 [ -z "$(ls -A "$MENU_DIR")" ] || fail "files were left in the menu's directory: $(ls -A "$MENU_DIR")"
+
+# --dir chooses another directory.
+GAME_DIR="$SESSION_DIR/chosen dir"
+SHOT=0 SHOT_FILE=
+mkdir "$GAME_DIR"
+start_in "$MENU_DIR" env -u XDG_DATA_HOME HOME="$HOME_DIR" "$LAUNCHER" --dir "$GAME_DIR"
+wait_for_window
+take_screenshot
+close_window
+[ "$(ls -A "$HOME_DIR/.local/share/tamborel")" = "tamborel-0001.png
+tamborel-0002.png" ] || fail "--dir wrote into the data directory: $(ls -A "$HOME_DIR/.local/share/tamborel")"
 
 # No usable data directory: the game runs where it was started, and says so.
 chmod 755 "$SESSION_DIR" # for the unprivileged user to reach the unpacked game
@@ -84,4 +111,4 @@ close_window
 expected="tamborel: cannot use $NOBODY_HOME/.local/share/tamborel; the game keeps its files in /"
 [ "$(cat "$SESSION_DIR/game.err")" = "$expected" ] ||
     fail "standard error did not say '$expected'"
-echo "PASS: the launcher keeps the game's files in the data directory, and starts it without one"
+echo "PASS: the tamborel command keeps the files in the data directory, from / and the menu alike, or in --dir; starts without one"

@@ -1,7 +1,6 @@
 #!/bin/sh
 # The package unpacked with dpkg-deb -x into a scratch root (its path holding a blank): the game
-# there starts under Xvfb and shows its title, keeps its F12 pictures in the directory it is
-# started in, as from a terminal, and ends with 0 when its window is closed.
+# there starts under Xvfb and shows its title and ends with 0 when its window is closed.
 #   sh window.sh <build directory> <source directory> <version>
 set -u
 BUILD=$1 SOURCE=$2 VERSION=$3
@@ -12,7 +11,7 @@ WINDOW_LIB=$SOURCE/tests/window/lib
 ROOT="$SESSION_DIR/scratch root"
 unpack_package "$ROOT"
 start_xvfb
-start_game "$ROOT/usr/games/tamborel"
+start_game "$ROOT/usr/libexec/tamborel/tamborel"
 wait_for_window
 press Return # the colour sweep cut short: the title stands
 wait_for_text 60 12 15 "TAMBOREL"

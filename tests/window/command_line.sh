@@ -1,7 +1,8 @@
 #!/bin/sh
 # The command line of the real program: --help and --version answer on standard output with
 # status 0 and open no window; an unknown option is one line on standard error and status 2.
-# None of them touches the directory it runs in.
+# --dir to a directory that is not there is refused the same way. None of them touches the
+# directory it runs in.
 #   sh command_line.sh <tamborel binary> <source directory>
 set -u
 BINARY=$(realpath "$1")
@@ -35,5 +36,11 @@ run --no-such-option
 grep -q "^tamborel: unknown option '--no-such-option'" "$DIR/err" || fail "it says: $(cat "$DIR/err")"
 [ ! -s "$DIR/out" ] || fail "an unknown option wrote to standard output"
 
+run --dir "$DIR/missing"
+[ $? = 2 ] || fail "--dir to a missing directory: status not 2"
+[ "$(cat "$DIR/err")" = "tamborel: cannot use the directory '$DIR/missing': No such file or directory" ] ||
+    fail "--dir to a missing directory says: $(cat "$DIR/err")"
+[ ! -e "$DIR/missing" ] || fail "--dir made the missing directory"
+
 [ -z "$(ls -A)" ] || fail "files were left behind: $(ls -A)"
-echo "PASS: --help, --version and an unknown option"
+echo "PASS: --help, --version, an unknown option and a missing --dir"

@@ -101,8 +101,10 @@ bool writeInPlace(const FileTarget& target, std::string_view bytes) {
     const bool staged = marked && reserve(fd, bytes.size()) &&
                         writeAt(fd, end + 1, bytes.substr(end + 1)) &&
                         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
-    if (marked && !staged)
-        (void)::ftruncate(fd, static_cast<off_t>(end + 1)); // nothing left past the end mark
+    if (marked && !staged) {
+        // Nothing left past the end mark; should even that fail, the mark still ends the file.
+        [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(end + 1));
+    }
     bool ok = staged && (bytes[end] == EndMark || writeAt(fd, end, bytes.substr(end, 1))) &&
               ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -124,8 +126,11 @@ int createTemporary(const FileTarget& target, std::string& name) {
 
 // The old file's owner and group where the system allows it, then its mode.
 void keepOwnerAndMode(int fd, const FileTarget& target) {
-    if (::fchown(fd, target.Status.st_uid, target.Status.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), target.Status.st_gid);
+    if (::fchown(fd, target.Status.st_uid, target.Status.st_gid) != 0) {
+        // Not even the group kept: the file is then the player's own, as any new file is.
+        [[maybe_unused]] const int groupKept =
+            ::fchown(fd, static_cast<uid_t>(-1), target.Status.st_gid);
+    }
     ::fchmod(fd, target.Status.st_mode & 07777);
 }
 

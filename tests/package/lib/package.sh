@@ -14,3 +14,12 @@ package_fail() {
 unpack_package() {
     mkdir -p "$1" && dpkg-deb -x "$PACKAGE" "$1" || package_fail "dpkg-deb -x $PACKAGE failed"
 }
+
+# copy_source FROM TO: the source tree's own files (tracked or not yet added, not ignored:
+# no build directory), as a fresh checkout would hold them.
+copy_source() {
+    mkdir -p "$2" &&
+        (cd "$1" && git ls-files -z --cached --others --exclude-standard |
+            tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) |
+        tar -C "$2" -xf - || package_fail "cannot copy $1 to $2"
+}
