@@ -80,8 +80,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return options.ReplayFile.empty() ? play(options.RecordFile)
-                                          : playBack(options.ReplayFile);
+        return options.ReplayFile.empty() ? play(options.RecordFile) : playBack(options.ReplayFile);
     } catch (const NoDisplay& failure) {
         std::fprintf(stderr, "tamborel: no display available (SDL: %s)\n", failure.Reason.c_str());
         return 1;

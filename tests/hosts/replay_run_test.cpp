@@ -20,14 +20,15 @@ std::uint64_t screenHash(const Screen& screen) {
     return hash;
 }
 
-// A clock that jumps an hour on at 20 s of game time, as a machine's clock may be set.
+// A clock that jumps half an hour on at 20 s of game time, as a machine's clock may be set.
 struct JumpingClockHost : HeadlessHost {
     double secondsSinceMidnight(double gameSeconds) override {
-        return HeadlessHost::secondsSinceMidnight(gameSeconds) + (gameSeconds > 20 ? 3600 : 0);
+        return HeadlessHost::secondsSinceMidnight(gameSeconds) + (gameSeconds > 20 ? 1800.5 : 0);
     }
 };
 
-// A player who waits for each page and types; in play, a move every few frames.
+// A player who waits for each page and types; in play, a move every few frames. The letter
+// stays four seconds, its cursor blinking with the clock.
 struct Player {
     struct Step {
         std::function<bool(const Screen&)> Shows;
@@ -36,6 +37,7 @@ struct Player {
     std::vector<Step> Steps;
     std::size_t Next = 0;
     long PlayFrames = 0;
+    long LetterFrames = 0;
 
     void look(const Screen& screen, std::deque<std::string>& keys) {
         static const char* const Moves[] = {"t", "d", "r", "i", "j", "u", "v", "m"};
@@ -67,7 +69,10 @@ Player aWholeRun() {
         {row(11, "n reduces speed      m increases speed"), faster},
         {[&p = player](const Screen& s) { return p.PlayFrames > 1500 && rowHas(s, 22, "sp="); },
          {"b"}},
-        {row(7, "     Dear Sir:"), {"\r"}},
+        {[&p = player](const Screen& s) {
+             return rowHas(s, 7, "     Dear Sir:") && ++p.LetterFrames > 240;
+         },
+         {"\r"}},
         {[](const Screen& s) { return s.Mode == ScreenMode::GraphicsMode; }, {"q"}},
         {row(1, "Enter your name:?"), {"Z", "e", "d", "\r"}},
         {[](const Screen& s) { return anyRowHas(s, "Play again?  <Y/n>"); }, {"n"}},
@@ -118,16 +123,19 @@ Recorded record(double stopAt) {
     host.Run.ScoreBytes = readBytes(place.dir / "score.txt");
     Player player = aWholeRun();
     Recorded recorded;
-    recorded.Run = runOn(host, inner, place.dir, [&](const Screen& s, std::deque<std::string>& k) {
-        player.look(s, k);
-    });
+    recorded.Run = runOn(host, inner, place.dir,
+                         [&](const Screen& s, std::deque<std::string>& k) { player.look(s, k); });
     recorded.Text = replayText(host.Run);
     return recorded;
 }
 
+struct PlayedBack : Seen {
+    bool Escaped = false; // PlaybackHost::Stopped
+    bool Ended = false;   // PlaybackHost::Ended
+};
+
 // Plays the replay on a host whose own clock and keys differ, in a directory of its own.
-Seen playBack(const std::string& text, std::vector<ScriptedKey> typed = {},
-              PlaybackHost** seenHost = nullptr) {
+PlayedBack playBack(const std::string& text, std::vector<ScriptedKey> typed = {}) {
     const ReplayReading reading = readReplayText(text, "test");
     EXPECT_EQ(reading.Error, "");
     TestGame place;
@@ -138,9 +146,7 @@ Seen playBack(const std::string& text, std::vector<ScriptedKey> typed = {},
     inner.Script = std::move(typed);
     inner.StopAt = 3600;
     PlaybackHost host(inner, reading.Run);
-    if (seenHost)
-        *seenHost = &host;
-    Seen seen = runOn(host, inner, place.dir);
+    PlayedBack seen{runOn(host, inner, place.dir), host.Stopped, host.Ended};
     EXPECT_TRUE(host.Ended || host.Stopped || !seen.Stopped);
     return seen;
 }
@@ -159,14 +165,38 @@ TEST(Replay, APlayedBackRunShowsTheSameScreenAtEveryFrame) {
     for (const Case& c : cases) {
         const Recorded recorded = record(c.StopAt);
         EXPECT_EQ(recorded.Run.Stopped, c.Stopped) << c.Ending;
-        const Seen played = playBack(recorded.Text);
-        EXPECT_TRUE(played.Stopped == c.Stopped) << c.Ending;
+        const PlayedBack played = playBack(recorded.Text);
+        EXPECT_EQ(played.Stopped, c.Stopped) << c.Ending;
+        EXPECT_EQ(played.Ended, c.Stopped) << c.Ending;
         ASSERT_EQ(played.Screens.size(), recorded.Run.Screens.size()) << c.Ending;
         for (std::size_t frame = 0; frame < played.Screens.size(); ++frame)
             ASSERT_EQ(played.Screens[frame], recorded.Run.Screens[frame])
                 << c.Ending << ": frame " << frame;
         EXPECT_EQ(played.Scores, recorded.Run.Scores) << c.Ending;
     }
+}
+
+TEST(Replay, KeysTypedInPlaybackDoNothingButPauseAndEnd) {
+    const Recorded recorded = record(3600);
+    ASSERT_NE(recorded.Run.Scores.find("Zed"), std::string::npos);
+
+    const PlayedBack paused = playBack(recorded.Text, {{2, "q"}, {2, "\r"}, {5, " "}, {6, " "}});
+    EXPECT_FALSE(paused.Stopped);
+    EXPECT_EQ(paused.Scores, recorded.Run.Scores);
+    EXPECT_GE(paused.Screens.size(), recorded.Run.Screens.size() + 55);
+    // The paused frames show the frame the pause began in; then the run goes on as recorded.
+    std::vector<std::uint64_t> unpaused = paused.Screens;
+    unpaused.erase(unpaused.begin() + 300,
+                   unpaused.begin() + 300 + (unpaused.size() - recorded.Run.Screens.size()));
+    EXPECT_EQ(std::vector(unpaused.begin() + 300, unpaused.end()),
+              std::vector(recorded.Run.Screens.begin() + 300, recorded.Run.Screens.end()));
+
+    const PlayedBack escaped = playBack(recorded.Text, {{3, "\x1b"}});
+    EXPECT_TRUE(escaped.Stopped);
+    EXPECT_TRUE(escaped.Escaped);
+    EXPECT_FALSE(escaped.Ended);
+    EXPECT_LT(escaped.Screens.size(), recorded.Run.Screens.size() / 4);
+    EXPECT_EQ(escaped.Scores, "99990Old\r\n\x1a");
 }
 
 } // namespace

@@ -22,8 +22,7 @@ bool watchHost(PlaybackHost& host, const Screen& screen, double gameSeconds) {
 
 } // namespace
 
-bool PlaybackHost::frame(const Screen& screen, std::deque<std::string>& keys,
-                         double gameSeconds) {
+bool PlaybackHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
     if (Frames >= Run.Frames) { // the frame in which the recorded run ended, shown
         watchHost(*this, screen, gameSeconds);
         Ended = true;

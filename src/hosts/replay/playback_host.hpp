@@ -11,14 +11,14 @@ struct PlaybackHost : Host {
 
     Host& Inner;
     Replay Run;
-    long long Frames = 0;       // frames played so far
-    std::size_t NextKey = 0;    // the first of Run.Keys not handed over yet
-    long long Readings = 0;     // clock readings so far
-    std::size_t Setting = 0;    // the clock setting in force, while there is one
-    double PausedSeconds = 0;   // time spent paused, added to game time for the host's pace
+    long long Frames = 0;     // frames played so far
+    std::size_t NextKey = 0;  // the first of Run.Keys not handed over yet
+    long long Readings = 0;   // clock readings so far
+    std::size_t Setting = 0;  // the clock setting in force, while there is one
+    double PausedSeconds = 0; // time spent paused, added to game time for the host's pace
     bool Paused = false;
-    bool Stopped = false;       // Escape ended the playback
-    bool Ended = false;         // the recorded run's frames were all played
+    bool Stopped = false; // Escape ended the playback
+    bool Ended = false;   // the recorded run's frames were all played
 
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;

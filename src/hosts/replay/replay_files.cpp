@@ -31,7 +31,8 @@ bool readWhole(const std::filesystem::path& path, std::size_t most, std::string&
 
 bool takeFile(const std::filesystem::path& path, std::optional<std::string>& file) {
     std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)) && !error)
+    if (std::filesystem::symlink_status(path, error).type() ==
+        std::filesystem::file_type::not_found)
         return true;
     std::string bytes;
     if (!readWhole(path, MostFileBytes, bytes))

@@ -164,10 +164,11 @@ bool readFile(Reader& reader, const char* name, std::optional<std::string>& file
         std::string_view row;
         if (!reader.line(row, name))
             return false;
-        if (row.empty() || row.size() > 2 * HexBytesPerLine || !readHex(row, bytes) ||
-            bytes.size() > static_cast<std::size_t>(size))
+        if (row.empty() || row.size() > 2 * HexBytesPerLine || !readHex(row, bytes))
             return reader.fail(std::string("the bytes of ") + name +
                                " are not pairs of hexadecimal digits");
+        if (bytes.size() > static_cast<std::size_t>(size))
+            return reader.fail(std::string(name) + " has more bytes than its size");
     }
     file = std::move(bytes);
     return true;
@@ -272,8 +273,7 @@ bool readHeader(Reader& reader, Replay& run, std::string_view gameVersion) {
 bool readText(Reader& reader, Replay& run, std::string_view gameVersion) {
     if (reader.Text.Rest.size() > MostReplayBytes)
         return reader.failWhole("the file is larger than a replay can be");
-    if (!readHeader(reader, run, gameVersion) ||
-        !readFile(reader, "score.txt", run.ScoreBytes) ||
+    if (!readHeader(reader, run, gameVersion) || !readFile(reader, "score.txt", run.ScoreBytes) ||
         !readFile(reader, "TAMBOREL.CFG", run.KeyBytes) || !readClock(reader, run) ||
         !readKeys(reader, run))
         return false;

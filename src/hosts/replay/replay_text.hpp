@@ -5,7 +5,7 @@
 
 #include "hosts/replay/replay.hpp"
 
-inline constexpr int ReplayFormat = 1;                          // the format's version
+inline constexpr int ReplayFormat = 1;                                // the format's version
 inline constexpr std::size_t MostReplayBytes = std::size_t{48} << 20; // 48 MiB
 
 std::string replayText(const Replay& replay);
