@@ -1,6 +1,7 @@
 // Replays on the headless host. Without arguments: the size of the replay of a ten-minute
 // game with a player pressing a key every 40 frames, and how fast it plays back. With a replay
-// file: plays it back and prints how far it went, the text rows of its last screen and the
+// file: plays it back and prints how far it went, the text rows of its last screen that was not
+// blank and the
 // score file it left, for the window tests to compare with the window's run.
 #include <chrono>
 #include <cstdio>
@@ -81,10 +82,24 @@ struct Playback {
     double Seconds = 0;
 };
 
-Playback playBack(const Replay& run) {
+bool blank(const Screen& screen) {
+    for (const std::uint8_t pixel : screen.Pixels)
+        if (pixel != 0)
+            return false;
+    return true;
+}
+
+// With `lastDrawn`, keeps there the last screen of the playback that was not blank.
+Playback playBack(const Replay& run, Screen* lastDrawn = nullptr) {
     Playback result;
     const PlaybackDirectory files(run);
     HeadlessHost inner;
+    if (lastDrawn)
+        inner.OnFrame = [lastDrawn](HeadlessHost&, const Screen& screen, std::deque<std::string>&,
+                                    double) {
+            if (screen.Changed && !blank(screen))
+                *lastDrawn = screen;
+        };
     PlaybackHost host(inner, run);
     Game game{host};
     game.File.Directory = files.Path;
@@ -96,10 +111,10 @@ Playback playBack(const Replay& run) {
     result.Seconds = secondsSince(start);
     result.Frames = host.Frames;
     result.Ended = host.Ended || host.Frames == run.Frames;
-    if (game.TheScreen.Mode == ScreenMode::GraphicsMode)
+    if (lastDrawn && lastDrawn->Mode == ScreenMode::GraphicsMode)
         for (int row = 1; row <= 25; ++row)
             result.LastRows +=
-                "row " + std::to_string(row) + ": " + textRow(game.TheScreen, row) + "\n";
+                "row " + std::to_string(row) + ": " + textRow(*lastDrawn, row) + "\n";
     FILE* scores = std::fopen((files.Path / "score.txt").c_str(), "rb");
     for (int c; scores && (c = std::fgetc(scores)) != EOF;) {
         char hex[3];
@@ -117,7 +132,8 @@ int playFile(const char* path) {
         std::fprintf(stderr, "replay_bench: %s: %s\n", path, reading.Error.c_str());
         return 1;
     }
-    const Playback result = playBack(reading.Run);
+    Screen lastDrawn;
+    const Playback result = playBack(reading.Run, &lastDrawn);
     std::printf("frames %lld of %lld%s\n%sscores %s\n", result.Frames, reading.Run.Frames,
                 result.Ended ? ", the end" : "", result.LastRows.c_str(), result.Scores.c_str());
     return 0;
