@@ -78,9 +78,9 @@ start_xvfb() {
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 
-# start_game BINARY [OPTION]...: runs it in a fresh directory, every signal at its default action as a
-# terminal's shell leaves them (a shell's background job would ignore SIGINT, python SIGPIPE and
-# SIGXFSZ).
+# start_game BINARY [OPTION]...: runs it in a fresh directory, every signal at its default action
+# as a terminal's shell leaves them (a shell's background job would ignore SIGINT, python SIGPIPE
+# and SIGXFSZ).
 start_game() {
     mkdir -p "$GAME_DIR"
     (cd "$GAME_DIR" && exec python3 -c '
