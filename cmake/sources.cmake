@@ -9,6 +9,7 @@
 #   tamborel_game<suffix>      all of the game, with src as include root, for what links it
 #   tamborel_headless<suffix>  src/hosts/headless: the host of the tests and benchmarks
 #   tamborel_sdl<suffix>       src/hosts/sdl: the window host
+#   tamborel_replay<suffix>    src/hosts/replay: recording and playing back any host's run
 #   tamborel_launch<suffix>    src/launch: the program's command line, for main alone
 #   (tamborel_web_host, src/hosts/web, is added by cmake/web.cmake)
 #
@@ -26,6 +27,7 @@ set(TAMBOREL_SEES_flow platform play persist screens flow)
 set(TAMBOREL_SEES_headless platform hosts/headless)
 set(TAMBOREL_SEES_sdl platform hosts/sdl)
 set(TAMBOREL_SEES_web_host platform hosts/web)
+set(TAMBOREL_SEES_replay platform hosts/replay)
 set(TAMBOREL_SEES_launch launch)
 
 set(TAMBOREL_FOLDER_rules play)
@@ -35,10 +37,11 @@ set(TAMBOREL_FOLDER_flow flow)
 set(TAMBOREL_FOLDER_headless hosts/headless)
 set(TAMBOREL_FOLDER_sdl hosts/sdl)
 set(TAMBOREL_FOLDER_web_host hosts/web)
+set(TAMBOREL_FOLDER_replay hosts/replay)
 set(TAMBOREL_FOLDER_launch launch)
 
 file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
-foreach(layer rules persist pages flow headless sdl web_host launch)
+foreach(layer rules persist pages flow headless sdl web_host replay launch)
     file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()
@@ -86,6 +89,9 @@ function(tamborel_add_libraries suffix)
     tamborel_add_layer(pages "${suffix}" "${ARG_OPTIONS}" tamborel_persist)
     tamborel_add_layer(flow "${suffix}" "${ARG_OPTIONS}" tamborel_pages)
     tamborel_add_layer(headless "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
+    tamborel_add_layer(replay "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
+    target_compile_definitions(tamborel_replay${suffix}
+                               PRIVATE TAMBOREL_VERSION="${PROJECT_VERSION}")
     tamborel_add_layer(launch "${suffix}" "${ARG_OPTIONS}")
     target_compile_definitions(tamborel_launch${suffix}
                                PRIVATE TAMBOREL_VERSION="${PROJECT_VERSION}")

@@ -4,12 +4,74 @@
 #include <system_error>
 
 #include "flow/start_up.hpp"
+#include "hosts/replay/playback_host.hpp"
+#include "hosts/replay/recording_host.hpp"
+#include "hosts/replay/replay_files.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "launch/command_line.hpp"
 #include "play/game.hpp"
 
+namespace {
+
+// Runs the game on `host` until it ends, however it ends.
+void runGame(Host& host, SdlHost& window, const std::filesystem::path& files) {
+    Game game{host};
+    game.File.Directory = files;
+    window.Pads.Keys.Bindings = bindingTexts(game.Bindings); // controllers type the bindings
+    try {
+        runProgram(game);
+    } catch (const QuitRequested&) {
+        // The window was closed or the program told to stop: that is a normal end.
+    }
+}
+
+int play(const std::string& recordFile) {
+    if (recordFile.empty()) {
+        SdlHost host;
+        runGame(host, host, ".");
+        return 0;
+    }
+    RecordingStart start = startRecording(".");
+    if (!start.Error.empty()) {
+        std::fprintf(stderr, "tamborel: cannot record: %s\n", start.Error.c_str());
+        return 1;
+    }
+    SdlHost window;
+    RecordingHost host(window);
+    host.Run = std::move(start.Run);
+    runGame(host, window, ".");
+    const std::string error = saveReplay(recordFile, host.Run);
+    if (!error.empty()) {
+        std::fprintf(stderr, "tamborel: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// Plays the replay on copies of its files, never on the player's.
+int playBack(const std::string& replayFile) {
+    ReplayReading reading = loadReplay(replayFile);
+    if (!reading.Error.empty()) {
+        std::fprintf(stderr, "tamborel: cannot play %s: %s\n", replayFile.c_str(),
+                     reading.Error.c_str());
+        return 1;
+    }
+    const PlaybackDirectory files(reading.Run);
+    if (files.Path.empty()) {
+        std::fprintf(stderr, "tamborel: cannot play %s: no private directory could be made\n",
+                     replayFile.c_str());
+        return 1;
+    }
+    SdlHost window;
+    PlaybackHost host(window, std::move(reading.Run));
+    runGame(host, window, files.Path);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    const LaunchOptions options =
+    LaunchOptions options =
         parseCommandLine(std::span<const char* const>(argv + 1, argc > 1 ? argc - 1 : 0));
     if (!options.Error.empty()) {
         std::fprintf(stderr, "tamborel: %s\n", options.Error.c_str());
@@ -20,8 +82,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The game names its files, and F12 its pictures, relative to the current directory: moving
-    // there moves them all.
+    // there moves them all. A replay named on the command line stays where it was named.
     if (!options.Directory.empty()) {
+        for (std::string* file : {&options.RecordFile, &options.ReplayFile})
+            if (!file->empty())
+                *file = std::filesystem::absolute(*file).string();
         std::error_code failure;
         std::filesystem::current_path(options.Directory, failure);
         if (failure) {
@@ -31,15 +96,9 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        SdlHost host;
-        Game game{host};
-        host.Pads.Keys.Bindings = bindingTexts(game.Bindings); // controllers type the bindings
-        runProgram(game);
+        return options.ReplayFile.empty() ? play(options.RecordFile) : playBack(options.ReplayFile);
     } catch (const NoDisplay& failure) {
         std::fprintf(stderr, "tamborel: no display available (SDL: %s)\n", failure.Reason.c_str());
         return 1;
-    } catch (const QuitRequested&) {
-        // The window was closed or the program told to stop: that is a normal end.
     }
-    return 0;
 }

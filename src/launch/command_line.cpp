@@ -5,6 +5,16 @@
 
 namespace {
 
+// --record and --replay: one file, and not both.
+void setReplayFile(LaunchOptions& options, std::string_view file, bool record) {
+    if (file.empty())
+        options.Error = record ? "--record needs FILE" : "--replay needs FILE";
+    else if (!(record ? options.ReplayFile : options.RecordFile).empty())
+        options.Error = "--record and --replay cannot be given together";
+    else
+        (record ? options.RecordFile : options.ReplayFile) = file;
+}
+
 // One option: its name, the name of its value (empty when it takes none), what it does, and
 // how it sets the options. A new option is one more row.
 struct OptionRow {
@@ -25,6 +35,10 @@ constexpr OptionRow Options[] = {
              options.Error = "--dir needs a DIRECTORY that is not empty";
          options.Directory = value;
      }},
+    {"--record", "FILE", "play as usual and save the run as a replay in FILE",
+     [](LaunchOptions& options, std::string_view file) { setReplayFile(options, file, true); }},
+    {"--replay", "FILE", "play back the replay in FILE (Space pauses, Escape ends)",
+     [](LaunchOptions& options, std::string_view file) { setReplayFile(options, file, false); }},
 };
 
 const OptionRow* findOption(std::string_view name) {

@@ -67,4 +67,25 @@ TEST(CommandLine, DirectoryGivenEitherWayTheLastOneCounts) {
     EXPECT_NE(helpText().find("--dir DIRECTORY"), std::string::npos);
 }
 
+TEST(CommandLine, ARecordingOrAReplayNamesItsFile) {
+    EXPECT_EQ(parse({"--record", "run.replay"}).RecordFile, "run.replay");
+    EXPECT_EQ(parse({"--replay=run.replay"}).ReplayFile, "run.replay");
+    EXPECT_EQ(parse({}).RecordFile, "");
+    EXPECT_EQ(parse({}).ReplayFile, "");
+    EXPECT_NE(helpText().find("--record FILE"), std::string::npos);
+    EXPECT_NE(helpText().find("--replay FILE"), std::string::npos);
+    struct Case {
+        std::vector<const char*> Arguments;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {{"--record"}, "--record needs FILE"},
+        {{"--replay="}, "--replay needs FILE"},
+        {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be given together"},
+        {{"--replay", "b", "--record=a"}, "--record and --replay cannot be given together"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parse(c.Arguments).Error, c.Error) << c.Arguments.front();
+}
+
 } // namespace

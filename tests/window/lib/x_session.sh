@@ -78,16 +78,16 @@ start_xvfb() {
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 
-# start_game BINARY: runs it in a fresh directory, every signal at its default action as a
-# terminal's shell leaves them (a shell's background job would ignore SIGINT, python SIGPIPE and
-# SIGXFSZ).
+# start_game BINARY [OPTION]...: runs it in a fresh directory, every signal at its default action
+# as a terminal's shell leaves them (a shell's background job would ignore SIGINT, python SIGPIPE
+# and SIGXFSZ).
 start_game() {
     mkdir -p "$GAME_DIR"
     (cd "$GAME_DIR" && exec python3 -c '
 import os, signal, sys
 for name in ("SIGINT", "SIGPIPE", "SIGXFSZ"):
     signal.signal(getattr(signal, name), signal.SIG_DFL)
-os.execv(sys.argv[1], sys.argv[1:])' "$1" >"$SESSION_DIR/game.out" 2>"$SESSION_DIR/game.err") &
+os.execv(sys.argv[1], sys.argv[1:])' "$@" >"$SESSION_DIR/game.out" 2>"$SESSION_DIR/game.err") &
     GAME_PID=$!
 }
 
