@@ -26,6 +26,9 @@ struct Console {
 // Spends game time; at every 1/60 s of it the host takes in keys and shows the screen.
 void spendGameTime(Console& console, double seconds);
 
+// Until that game time the game's polls that find no key draw nothing (Screen::StillUntil).
+void promiseStillUntil(Console& console, double gameSeconds);
+
 // The oldest waiting key, or the empty text when none waits. Never waits.
 std::string pollKey(Console& console);
 // Prints the prompt and "? ", lets the player edit a line until Enter and gives its first item.

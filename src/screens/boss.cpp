@@ -1,6 +1,8 @@
 #include "screens/boss.hpp"
 
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "platform/input/keys.hpp"
 #include "platform/page_steps.hpp"
@@ -23,6 +25,9 @@ constexpr const char* LetterLines[] = {
 };
 // clang-format on
 
+// What the window is titled while the letter shows.
+constexpr std::string_view LetterCaption = "Letter to Mr. Harold P. Whitcombe";
+
 constexpr int CursorRow = 9;
 constexpr int CursorColumn = 50;
 
@@ -44,6 +49,8 @@ void showLetter(Game& game) {
             printAt(game, CursorRow, CursorColumn, underscore ? "_" : " ", true);
             underscore = !underscore;
         }
+        const double clock = secondsSinceMidnight(game);
+        promiseStillUntil(game, game.Time.Seconds + (std::floor(clock) + 1 - clock));
         key = pollKey(game);
     }
 }
@@ -65,7 +72,9 @@ void runBossScreen(Game& game) {
     recordCellColors(game);
     clearScreen(game.TheScreen);
     setScreenMode(game.TheScreen, ScreenMode::TextPageMode);
+    game.TheScreen.Caption = LetterCaption;
     showLetter(game);
+    game.TheScreen.Caption = {};
     setScreenMode(game.TheScreen, ScreenMode::GraphicsMode);
     clearScreen(game.TheScreen);
     rebuildCells(game);
