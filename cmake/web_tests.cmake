@@ -39,3 +39,9 @@ set_tests_properties(web_storage_in_chromium PROPERTIES TIMEOUT 300)
 add_test(NAME web_canvas_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/canvas_test.py ${WEB_BUILD}/web)
 set_tests_properties(web_canvas_in_chromium PROPERTIES TIMEOUT 300)
+
+# The keys line, the boss key's disguise, the end of the game and a failed start, in Chromium.
+add_test(NAME web_page_behaviour_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/page_behaviour_test.py
+                 ${WEB_BUILD}/web)
+set_tests_properties(web_page_behaviour_in_chromium PROPERTIES TIMEOUT 300)

@@ -66,7 +66,7 @@
     let what = 'The game could not start: ' + reason;
     if (FromDisk)
       what += '\nThis browser does not let a page opened from disk load the game beside it. ' +
-              'Open offline/index.html instead, which holds the whole game, or serve this ' +
+              'Open ../offline/index.html instead, which holds the whole game, or serve this ' +
               'directory (python3 -m http.server) and open http://localhost:8000/.';
     else
       what += '\nReload the page; if that does not help, try a current Firefox or Chromium.';
@@ -75,6 +75,14 @@
   if (typeof WebAssembly !== 'object') {
     cannotStart('this browser runs no WebAssembly.');
   }
+  // A refused fetch of index.wasm ends in no abort: from disk, the page tries it itself.
+  window.addEventListener('load', function () {
+    const wasm = window['wasmBinaryFile'];
+    if (!FromDisk || typeof wasm !== 'string' || wasm.indexOf('data:') === 0) return;
+    fetch(wasm).then(function () {}, function () {
+      if (!Module['calledRun']) cannotStart('its part index.wasm could not be loaded.');
+    });
+  });
   Module['onAbort'] = function (reason) {
     cannotStart(String(reason || 'the game stopped.').split('.')[0] + '.');
   };
