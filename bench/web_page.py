@@ -105,7 +105,7 @@ addEventListener('keydown', () => requestAnimationFrame(put));
 
 def key_latencies(browser, keys):
     browser.evaluate("""addEventListener('keydown',
-        () => { Module.benchKeyAt = performance.now(); }, true), true""")
+        event => { Module.benchKeyAt = event.timeStamp; }, true), true""")
     latencies = []
     for key in keys:
         time.sleep(0.2)  # lets the screen stand still before the key

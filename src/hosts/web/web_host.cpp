@@ -30,10 +30,12 @@ EM_JS(void, toggleFullscreen, (), { Module['tamborelToggleFullscreen'](); });
 // Sleeps that long, or until the page calls Module.tamborelWake (wake.js); true when woken.
 EM_JS(bool, sleepUntilWoken, (double milliseconds), {
     return Asyncify.handleSleep(function(wakeUp) {
-        const timer = setTimeout(function() {
-            Module['tamborelWake'] = null;
-            wakeUp(false);
-        }, milliseconds);
+        const timer = setTimeout(
+            function() {
+                Module['tamborelWake'] = null;
+                wakeUp(false);
+            },
+            milliseconds);
         Module['tamborelWake'] = function() {
             Module['tamborelWake'] = null;
             clearTimeout(timer);
@@ -49,9 +51,8 @@ EM_JS(void, wakeGame, (), {
 });
 
 EM_JS(void, showKeysLine, (const char* text), { Module['tamborelShowKeys'](UTF8ToString(text)); });
-EM_JS(void, showCaption, (const char* caption), {
-    Module['tamborelShowCaption'](UTF8ToString(caption));
-});
+EM_JS(void, showCaption, (const char* caption),
+      { Module['tamborelShowCaption'](UTF8ToString(caption)); });
 
 // Called when the browser next draws the page: from then on the screen may be shown again.
 EM_BOOL onAnimationFrame(double, void* userData) {
