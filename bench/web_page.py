@@ -80,10 +80,80 @@ def report_cpu(what, measured):
     print("  %.0f pictures a second; %s" % (pictures, shares or "no CPU counted"))
 
 
+# The floor: a bare canvas of 320x200, scaled by the browser to the window, putting a picture
+# that many times a second and one at the next animation frame after every key.
+FLOOR_PAGE = """<!doctype html><title>floor</title>
+<body style="margin:0;background:#000;overflow:hidden">
+<canvas id="c" width="320" height="200" style="display:block;width:100vw;height:100vh;
+ object-fit:contain;image-rendering:pixelated"></canvas>
+<script>
+const rate = Number(new URLSearchParams(location.search).get('rate')) || 0;
+const context = document.getElementById('c').getContext('2d', {alpha: false});
+const picture = context.createImageData(320, 200);
+let count = 0;
+window.Module = {tamborelPaints: 0};
+function put() {
+  picture.data.fill(count++ & 255);
+  context.putImageData(picture, 0, 0);
+  Module.tamborelPaints++;
+  Module.tamborelLastPaintAt = performance.now();
+}
+if (rate) setInterval(put, 1000 / rate);
+addEventListener('keydown', () => requestAnimationFrame(put));
+</script>"""
+
+
+def key_latencies(browser, keys):
+    browser.evaluate("""addEventListener('keydown',
+        event => { Module.benchKeyAt = event.timeStamp; }, true), true""")
+    latencies = []
+    for key in keys:
+        time.sleep(0.2)  # lets the screen stand still before the key
+        painted = browser.evaluate("Module.tamborelPaints")
+        type_keys(browser, [key])
+        browser.wait_for("Module.tamborelPaints > %d" % painted, 10, "the picture after the key")
+        latencies.append(browser.evaluate("Module.tamborelLastPaintAt - Module.benchKeyAt"))
+    return latencies
+
+
+def floor_figures(browser, url, rates):
+    """The floor's CPU at each rate of pictures, and its key to canvas (median of 10)."""
+    figures = {}
+    for case, rate in rates.items():
+        browser.open("%s/floor.html?rate=%g" % (url, rate))
+        browser.wait_for("window.Module && Module.tamborelPaints >= 0", 30, "the floor page")
+        figures[case] = cpu_percent(browser)[0]
+    browser.open("%s/floor.html" % url)
+    browser.wait_for("window.Module && Module.tamborelPaints >= 0", 30, "the floor page")
+    figures["key"] = statistics.median(key_latencies(browser, ["m", "n"] * 5))
+    return figures
+
+
+def report_beside_floor(page, floor):
+    print("== the page beside its floor (a bare 320x200 canvas scaled by the browser), same run")
+    print("%-34s %10s %10s %8s   %s" % ("case", "page", "floor", "ratio", "target"))
+    for case, what, target in (("still", "still page, CPU %", "within 0.5 of the floor"),
+                               ("idle", "idle play, CPU %", "at most 1.2x"),
+                               ("menu", "animated menu, CPU %", "at most 1.2x"),
+                               ("key", "key to canvas, median ms", "at most 5 ms more")):
+        ratio = page[case] / floor[case] if floor[case] > 0 else float("inf")
+        if case == "still":
+            met = page[case] - floor[case] <= 0.5
+        elif case == "key":
+            met = page[case] - floor[case] <= 5
+        else:
+            met = ratio <= 1.2
+        print("%-34s %10.2f %10.2f %7.2fx   %s%s" % (what, page[case], floor[case], ratio, target,
+                                                  "" if met else "   MISSED"))
+
+
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as profile, serve(web_dir) as url, \
-            Browser(profile) as browser:
+    with tempfile.TemporaryDirectory() as profile, tempfile.TemporaryDirectory() as floor_dir, \
+            serve(web_dir) as url, serve(floor_dir) as floor_url, Browser(profile) as browser:
+        with open(os.path.join(floor_dir, "floor.html"), "w") as floor_page:
+            floor_page.write(FLOOR_PAGE)
+        page, rates = {}, {}
         loads = []
         for attempt in range(5):
             if attempt == 0:
@@ -96,33 +166,33 @@ def main():
                "under 1000 ms", statistics.median(loads) < 1000)
 
         reach_menu(browser)
-        report_cpu("page: CPU of the browser on the main menu (animated)", cpu_percent(browser))
+        measured = cpu_percent(browser)
+        page["menu"], rates["menu"] = measured[0], measured[2]
+        report_cpu("page: CPU of the browser on the main menu (animated)", measured)
         type_keys(browser, ["1"])
         wait_for_text(browser, "Press Enter to proceed to the test.", row=27)
-        report_cpu("page: CPU of the browser on a still page (instructions)", cpu_percent(browser))
+        measured = cpu_percent(browser)
+        page["still"], rates["still"] = measured[0], 0
+        report_cpu("page: CPU of the browser on a still page (instructions)", measured)
         browser.reload()
         browser.wait_for(STARTED, 30, "the first picture")
         reach_menu(browser)
 
         type_keys(browser, ["3"])
         wait_for_text(browser, "Pieces that will confront you:", row=1)
-        browser.evaluate("""addEventListener('keydown',
-            () => { Module.benchKeyAt = performance.now(); }, true), true""")
-        latencies = []
-        for key in ["m", "n"] * 5:
-            time.sleep(0.2)  # lets the screen stand still before the key
-            painted = browser.evaluate("Module.tamborelPaints")
-            type_keys(browser, [key])
-            browser.wait_for("Module.tamborelPaints > %d" % painted, 10, "the new level")
-            latencies.append(browser.evaluate("Module.tamborelLastPaintAt - Module.benchKeyAt"))
+        latencies = key_latencies(browser, ["m", "n"] * 5)
         worst = max(latencies)
+        page["key"] = statistics.median(latencies)
         report("page: key to canvas (worst of 10)", worst, "ms", "under 50 ms", worst < 50)
 
         type_keys(browser, ["\r"])
         wait_for_text(browser, "n reduces speed      m increases speed", row=11)
         type_keys(browser, ["\r"])
         wait_for_text(browser, "sp= 100", row=22)
-        report_cpu("page: CPU of the browser in a game without keys", cpu_percent(browser))
+        measured = cpu_percent(browser)
+        page["idle"], rates["idle"] = measured[0], measured[2]
+        report_cpu("page: CPU of the browser in a game without keys", measured)
+        report_beside_floor(page, floor_figures(browser, floor_url, rates))
 
 
 if __name__ == "__main__":

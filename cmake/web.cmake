@@ -32,20 +32,30 @@ tamborel_add_layer(web_host "" "${WARNINGS}" tamborel_platform)
 # The frame sleeps through Asyncify, so that the game's loops stay as they are. Asyncify makes
 # every function that may be on the stack at a sleep able to pause; library functions that never
 # are, but reach a call through a pointer, are left as they are (names as in the wasm, ' ' as '.').
+# Only names in the program belong on the list (any other is a warning): the streams' and stdio's
+# apart, for the one program that has them.
 set(WEB_NEVER_PAUSED
-    operator.new* std::__2::basic_* std::__2::num_* std::__2::__num* std::__2::ctype*
-    std::__2::time_* std::__2::locale* std::__2::istreambuf* std::__2::ostreambuf* __cxxabiv1::*
-    *printf* *scanf* fwrite fflush fclose fread __fwritex out pad fmt_fp __toread __towrite
-    __ftello* __fseeko* strtox* __floatscan scanexp __dynamic_cast __cxa_* std::terminate*
-    std::logic_error* std::runtime_error* __cxx_global_array_dtor*)
-list(JOIN WEB_NEVER_PAUSED "','" WEB_NEVER_PAUSED_LIST)
-# The files' lock and their storage in the page wait for the browser as well (text_file.cpp).
-set(WEB_ASYNC -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['emscripten_sleep','takeTabsLock','keepInStorage']"
-    "-sASYNCIFY_REMOVE=['${WEB_NEVER_PAUSED_LIST}']"
-    # Pixel loops kept out of line stay out: not inlined into their one caller, which pauses.
-    -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20)
+    operator.new* std::__2::basic_* __cxxabiv1::* *printf* out pad fmt_fp __towrite
+    __dynamic_cast __cxa_* std::terminate* std::logic_error* std::runtime_error*)
+set(WEB_NEVER_PAUSED_STREAMS
+    std::__2::num_* std::__2::__num* std::__2::ctype* std::__2::time_* std::__2::locale*
+    std::__2::istreambuf* std::__2::ostreambuf* *scanf* fwrite fflush fclose fread __toread
+    __ftello* __fseeko* strtox* __floatscan scanexp __cxx_global_array_dtor*)
+# The files' lock and their storage in the page wait for the browser as well (text_file.cpp), and
+# the page's frame sleeps until a key wakes it (web_host.cpp).
+function(web_async variable)
+    list(JOIN ARGN "','" never_paused)
+    set(${variable} -sASYNCIFY=1
+        "-sASYNCIFY_IMPORTS=['emscripten_sleep','takeTabsLock','keepInStorage','sleepUntilWoken']"
+        "-sASYNCIFY_REMOVE=['${never_paused}']"
+        # Pixel loops kept out of line stay out: not inlined into their one caller, which pauses.
+        -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20 PARENT_SCOPE)
+endfunction()
+web_async(WEB_ASYNC ${WEB_NEVER_PAUSED})
+web_async(WEB_ASYNC_STREAMS ${WEB_NEVER_PAUSED} ${WEB_NEVER_PAUSED_STREAMS})
 
 set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/page_signals.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js)
 # One page into a directory of its own: index.html, index.js, the icon, and what `extra` adds.
 function(add_web_page target directory)
@@ -56,7 +66,9 @@ function(add_web_page target directory)
         "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
         -sMINIFY_HTML=0 # the packaged minifier fails; the page is small
         --shell-file ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
-        --pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js ${ARGN})
+        # as one word each: CMake would take the second --pre-js for a repeat
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page_signals.js"
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js" ${ARGN})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
         RUNTIME_OUTPUT_DIRECTORY ${directory} LINK_DEPENDS "${WEB_PAGE_FILES}")
     add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy
@@ -92,7 +104,8 @@ add_executable(scripted_run_paused tests/web/scripted_run.cpp ${TAMBOREL_TEST_SU
 target_include_directories(scripted_run_paused PRIVATE tests)
 target_link_libraries(scripted_run_paused PRIVATE tamborel_game tamborel_headless)
 target_compile_options(scripted_run_paused PRIVATE ${WARNINGS})
-target_link_options(scripted_run_paused PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 ${WEB_ASYNC})
+target_link_options(scripted_run_paused PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1
+    ${WEB_ASYNC_STREAMS})
 
 # The benchmark built as the page is, Asyncify included, so that its figure is the page's. Its
 # files stay in memory: with Asyncify, Emscripten's fsync fails on node's real file system.

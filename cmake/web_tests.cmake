@@ -4,7 +4,8 @@ set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
 # The key translation and the gamepads of the page are plain code, tested here without a
 # browser.
 add_executable(test_web tests/web/web_keys_test.cpp tests/web/gamepad_changes_test.cpp
-               src/hosts/web/web_keys.cpp src/hosts/web/gamepad_changes.cpp)
+               tests/web/keys_line_test.cpp src/hosts/web/web_keys.cpp
+               src/hosts/web/gamepad_changes.cpp src/hosts/web/keys_line.cpp)
 target_include_directories(test_web PRIVATE src tests)
 target_link_libraries(test_web PRIVATE tamborel_platform_checked GTest::gtest_main)
 target_compile_options(test_web PRIVATE ${WARNINGS} ${WARNINGS_AS_ERRORS} ${SANITIZERS})
@@ -39,3 +40,9 @@ set_tests_properties(web_storage_in_chromium PROPERTIES TIMEOUT 300)
 add_test(NAME web_canvas_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/canvas_test.py ${WEB_BUILD}/web)
 set_tests_properties(web_canvas_in_chromium PROPERTIES TIMEOUT 300)
+
+# The keys line, the boss key's disguise, the end of the game and a failed start, in Chromium.
+add_test(NAME web_page_behaviour_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/page_behaviour_test.py
+                 ${WEB_BUILD}/web)
+set_tests_properties(web_page_behaviour_in_chromium PROPERTIES TIMEOUT 300)

@@ -18,6 +18,7 @@ int main() {
         WebHost host;
         Game game{host};
         host.Pads.Keys.Bindings = bindingTexts(game.Bindings); // gamepads type the bindings
+        host.QuitKey = &game.Bindings.quitKey;                 // the keys line shows it too
         game.File.Directory = FilesDirectory;
         runProgram(game);
     } catch (const QuitRequested&) {

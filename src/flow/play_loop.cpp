@@ -1,5 +1,6 @@
 #include "flow/play_loop.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -89,6 +90,16 @@ void decayDelay(Game& game) {
         game.Delay = MinDelay;
 }
 
+// The polls, this iteration's among them, before the next automatic step draws, less half a
+// poll for the rounding of game time.
+double pollsBeforeStep(const Game& game) {
+    float step = game.Tick + std::floor(game.Delay - game.Tick) + 1; // the red one
+    const float half = std::floor(game.Delay / 2);
+    if (half > game.Tick)
+        step = std::min(step, half);
+    return double(step - game.Tick) - 0.5;
+}
+
 // The key value of this iteration: an automatic step when one is due, else the keyboard.
 std::string chooseKey(Game& game) {
     if (game.Tick > game.Delay) {
@@ -100,6 +111,7 @@ std::string chooseKey(Game& game) {
     }
     if (game.Tick == std::floor(game.Delay / 2))
         return std::string(AutoKeyPurple);
+    promiseStillUntil(game, game.Time.Seconds + pollsBeforeStep(game) * pacing::PollKeySeconds);
     return pollKey(game);
 }
 

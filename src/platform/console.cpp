@@ -8,11 +8,20 @@
 
 Console::Console(Host& host) : TheHost(host) {}
 
-void spendGameTime(Console& console, double seconds) {
+namespace {
+
+void passGameTime(Console& console, double seconds) {
     // However long the work was, one frame: the host sleeps off the difference.
     if (spend(console.Time, seconds) &&
         console.TheHost.frame(console.TheScreen, console.Keys, console.Time.Seconds))
         console.TheScreen.Changed = false;
+}
+
+} // namespace
+
+void spendGameTime(Console& console, double seconds) {
+    console.TheScreen.StillUntil = 0;
+    passGameTime(console, seconds);
 }
 
 void answerTo(Console& console, PageAnswers answers) {
@@ -20,10 +29,15 @@ void answerTo(Console& console, PageAnswers answers) {
     console.TheHost.pageWaits(console.Answers);
 }
 
+void promiseStillUntil(Console& console, double gameSeconds) {
+    console.TheScreen.StillUntil = gameSeconds;
+}
+
 std::string pollKey(Console& console) {
-    spendGameTime(console, pacing::PollKeySeconds);
+    passGameTime(console, pacing::PollKeySeconds);
     if (console.Keys.empty())
         return {};
+    console.TheScreen.StillUntil = 0; // the game answers the key
     std::string key = std::move(console.Keys.front());
     console.Keys.pop_front();
     return key;
@@ -57,6 +71,7 @@ std::string editLine(Console& console) {
             showCursor(!cursorShown);
             nextBlink = console.Time.Seconds + CursorBlinkSeconds;
         }
+        promiseStillUntil(console, nextBlink);
         const std::string key = pollKey(console);
         if (key.empty())
             continue;

@@ -30,6 +30,8 @@ void spendGameTime(Console& console, double seconds);
 
 // The page waits for these answers from now on; the host is told.
 void answerTo(Console& console, PageAnswers answers);
+// Until that game time the game's polls that find no key draw nothing (Screen::StillUntil).
+void promiseStillUntil(Console& console, double gameSeconds);
 
 // The oldest waiting key, or the empty text when none waits. Never waits.
 std::string pollKey(Console& console);

@@ -1,5 +1,7 @@
 #include "platform/page_steps.hpp"
 
+#include <limits>
+
 #include "platform/console.hpp"
 #include "platform/input/keys.hpp"
 #include "platform/screen/drawing.hpp"
@@ -14,14 +16,21 @@ void printLines(Console& console, std::span<const char* const> lines) {
         printText(console, line, true);
 }
 
+namespace {
+constexpr double Forever = std::numeric_limits<double>::infinity();
+} // namespace
+
 std::string waitForAnyKey(Console& console) {
     std::string key;
-    while (key.empty())
+    while (key.empty()) {
+        promiseStillUntil(console, Forever);
         key = pollKey(console);
+    }
     return key;
 }
 
 void waitForEnter(Console& console) {
-    while (pollKey(console) != keys::Enter) {
-    }
+    do
+        promiseStillUntil(console, Forever);
+    while (pollKey(console) != keys::Enter);
 }

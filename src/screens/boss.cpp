@@ -1,6 +1,8 @@
 #include "screens/boss.hpp"
 
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "platform/input/keys.hpp"
 #include "platform/page_steps.hpp"
@@ -22,6 +24,9 @@ constexpr const char* LetterLines[] = {
     "     Thank you for your letter of the fourteenth",
 };
 // clang-format on
+
+// What the window is titled while the letter shows.
+constexpr std::string_view LetterCaption = "Letter to Mr. Harold P. Whitcombe";
 
 constexpr int CursorRow = 9;
 constexpr int CursorColumn = 50;
@@ -45,6 +50,8 @@ void showLetter(Game& game) {
             printAt(game, CursorRow, CursorColumn, underscore ? "_" : " ", true);
             underscore = !underscore;
         }
+        const double clock = secondsSinceMidnight(game);
+        promiseStillUntil(game, game.Time.Seconds + (std::floor(clock) + 1 - clock));
         key = pollKey(game);
     }
 }
@@ -66,8 +73,10 @@ void runBossScreen(Game& game) {
     recordCellColors(game);
     clearScreen(game.TheScreen);
     setScreenMode(game.TheScreen, ScreenMode::TextPageMode);
+    game.TheScreen.Caption = LetterCaption;
     showLetter(game);
     answerTo(game, {});
+    game.TheScreen.Caption = {};
     setScreenMode(game.TheScreen, ScreenMode::GraphicsMode);
     clearScreen(game.TheScreen);
     rebuildCells(game);

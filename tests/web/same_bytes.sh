@@ -1,7 +1,7 @@
 #!/bin/sh
 # The scripted whole-program run natively and as WebAssembly under node, on the real file system
 # and, built as the page is, in Emscripten's memory file system: the summaries they print, the
-# files' bytes and modes among them, must be the same.
+# files' bytes and modes and a hash of the screen at every frame among them, must be the same.
 #   same_bytes.sh <native scripted_run> <build-web>
 set -u
 NATIVE=$1

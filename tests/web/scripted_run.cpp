@@ -1,10 +1,13 @@
 // A whole-program run on the headless host from fixed seeds, built natively and for node: every
-// build must print the same summary and leave the same file bytes with the same mode.
+// build must print the same summary, the same hash of the screen at every frame, and leave the
+// same file bytes with the same mode.
 //   scripted_run <directory>   plays with score.txt and TAMBOREL.CFG in that directory (made
 //                              when missing), then prints the summary and both files
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -68,6 +71,33 @@ void printFile(const std::filesystem::path& path) {
 
 } // namespace
 
+// The screens of the run: every frame at which the screen changed, by its number, and the
+// screen's pixels then, folded into one hash.
+struct ScreenHash {
+    std::uint64_t Value = 14695981039346656037ull;
+    long Frames = 0;        // frames so far
+    long ChangedFrames = 0; // of them, those with a changed screen
+};
+
+void fold(std::uint64_t& hash, std::uint64_t word) {
+    hash = (hash ^ word) * 1099511628211ull;
+}
+
+void hashFrame(ScreenHash& hash, const Screen& screen) {
+    ++hash.Frames;
+    if (!screen.Changed)
+        return;
+    ++hash.ChangedFrames;
+    fold(hash.Value, std::uint64_t(hash.Frames));
+    fold(hash.Value, std::uint64_t(screen.Width) << 32 | std::uint64_t(screen.Height));
+    const std::size_t words = screen.Pixels.size() / 8;
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, screen.Pixels.data() + 8 * i, 8);
+        fold(hash.Value, word);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: scripted_run <directory>\n");
@@ -81,8 +111,10 @@ int main(int argc, char** argv) {
     std::vector<float> scores;
     const std::vector<Step> steps = journey(scores, t.game);
     std::size_t next = 0;
+    ScreenHash screens;
     t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
                          double) {
+        hashFrame(screens, screen);
         if (next >= steps.size() || !steps[next].Shows(screen))
             return;
         for (const std::string& key : steps[next].Keys)
@@ -100,6 +132,8 @@ int main(int argc, char** argv) {
     for (const float score : scores)
         std::printf(" %.0f", score);
     std::printf("\n");
+    std::printf("screens: %ld frames, %ld changed, hash %016llx\n", screens.Frames,
+                screens.ChangedFrames, static_cast<unsigned long long>(screens.Value));
     for (const char* name : {"score.txt", "TAMBOREL.CFG"})
         printFile(t.game.File.Directory / name);
     return next == steps.size() ? 0 : 1;

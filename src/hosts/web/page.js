@@ -7,7 +7,6 @@
   const status = document.getElementById('status');
 
   Module['canvas'] = canvas;
-  Module['tamborelRequests'] = 0; // bits for the game's host: 1 resized, 2 picture wanted
   Module['tamborelPaints'] = 0; // pictures drawn so far
   Module['tamborelFirstPaintAt'] = null; // performance.now() of the first picture
 
@@ -85,7 +84,7 @@
   };
 
   Module['tamborelGameEnded'] = function () {
-    say('The game has ended. Reload the page to play again.');
+    Module['tamborelShowNotice']('The game has ended.', 'play again');
   };
 
   // Storage, shared by every tab of the page: IndexedDB holds the files, in the layout of

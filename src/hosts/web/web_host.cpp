@@ -3,12 +3,15 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "hosts/web/keys_line.hpp"
 #include "hosts/web/web_gamepads.hpp"
 #include "hosts/web/web_keys.hpp"
 #include "platform/screen/screen.hpp"
 #include "platform/time/local_time.hpp"
+#include "platform/time/pacing.hpp"
 
 namespace {
 
@@ -23,6 +26,33 @@ constexpr int Resized = 1;
 constexpr int PictureButton = 2;
 
 EM_JS(void, toggleFullscreen, (), { Module['tamborelToggleFullscreen'](); });
+
+// Sleeps that long, or until the page calls Module.tamborelWake (wake.js); true when woken.
+EM_JS(bool, sleepUntilWoken, (double milliseconds), {
+    return Asyncify.handleSleep(function(wakeUp) {
+        const timer = setTimeout(
+            function() {
+                Module['tamborelWake'] = null;
+                wakeUp(false);
+            },
+            milliseconds);
+        Module['tamborelWake'] = function() {
+            Module['tamborelWake'] = null;
+            clearTimeout(timer);
+            // After the event that woke the game has run its course.
+            Promise.resolve().then(function() { wakeUp(true); });
+        };
+    });
+});
+
+EM_JS(void, wakeGame, (), {
+    if (Module['tamborelWake'])
+        Module['tamborelWake']();
+});
+
+EM_JS(void, showKeysLine, (const char* text), { Module['tamborelShowKeys'](UTF8ToString(text)); });
+EM_JS(void, showCaption, (const char* caption),
+      { Module['tamborelShowCaption'](UTF8ToString(caption)); });
 
 // Called when the browser next draws the page: from then on the screen may be shown again.
 EM_BOOL onAnimationFrame(double, void* userData) {
@@ -49,6 +79,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* userData) {
             host.Typed.push_back(outcome.Value);
         break;
     }
+    wakeGame();
     return outcome.TakenFromPage ? EM_TRUE : EM_FALSE;
 }
 
@@ -75,27 +106,78 @@ bool showIfDue(WebHost& host, const Screen& screen) {
     return true;
 }
 
-void keepPace(WebHost& host, double gameSeconds) {
-    const double seconds = secondsToSleep(host.Pace, gameSeconds, realSeconds());
+// The game time up to which the host may sleep: the frame before the screen may change, and
+// without a pad at least twice a second, to see one connected.
+double stillUntil(const WebHost& host, const Screen& screen, double gameSeconds, bool pending) {
+    constexpr double PadLookSeconds = 0.5;
+    if (pending || !host.Typed.empty() || host.PadsConnected)
+        return gameSeconds;
+    const double until = std::min(screen.StillUntil, gameSeconds + PadLookSeconds);
+    const double frame = std::floor(until / pacing::FrameSeconds) * pacing::FrameSeconds;
+    return std::max(gameSeconds, frame);
+}
+
+void keepPace(WebHost& host, const Screen& screen, double gameSeconds, bool shown,
+              std::deque<std::string>& keys) {
+    const double ahead = secondsToSleep(host.Pace, gameSeconds, realSeconds());
+    const bool pending = (screen.Changed && !shown) || host.View.NeedsShowing;
+    const double until = stillUntil(host, screen, gameSeconds, pending);
     // Also when behind: the browser must run between frames to deliver keys and draw.
-    emscripten_sleep(static_cast<unsigned>(std::floor(seconds * 1000.0)));
+    const bool woken = sleepUntilWoken(std::floor((ahead + until - gameSeconds) * 1000.0));
+    const double wokenAt = host.Pace.AnchorGame + (realSeconds() - host.Pace.AnchorReal);
+    if (!woken) {
+        // The frames slept through pass unlooked at, the one at `until` among them.
+        if (until > gameSeconds)
+            host.ResumeAt = until + pacing::FrameSeconds / 2;
+        return;
+    }
+    if (wokenAt > gameSeconds) {
+        host.ResumeAt = wokenAt; // what woke it is taken at the frame of its time
+        return;
+    }
+    while (!host.Typed.empty()) {
+        keys.push_back(std::move(host.Typed.front()));
+        host.Typed.pop_front();
+    }
+}
+
+void showPageLines(WebHost& host, const Screen& screen) {
+    const std::string keys = keysLineText(host.Pads.Keys.Bindings, host.QuitKey);
+    if (keys != host.ShownKeys) {
+        host.ShownKeys = keys;
+        showKeysLine(keys.c_str());
+    }
+    if (screen.Caption != host.ShownCaption) {
+        host.ShownCaption = std::string(screen.Caption);
+        showCaption(host.ShownCaption.c_str());
+    }
 }
 
 // Shown before the sleep, as in the window: after it, the picture would come a drawing late.
 bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
+    // Slept through: nothing was drawn, and what woke the page comes at a later frame.
+    if (gameSeconds < ResumeAt && !screen.Changed)
+        return false;
+    ResumeAt = 0;
     const int requests = takePageRequests();
     if (requests & Resized)
         View.NeedsShowing = true;
     if ((requests & PictureButton) || ScreenshotWanted)
         offerScreenshot(screen);
     ScreenshotWanted = false;
+    const bool keysTaken = !Typed.empty();
     while (!Typed.empty()) {
         keys.push_back(std::move(Typed.front()));
         Typed.pop_front();
     }
-    takeGamepads(Pads, readGamepads(), gameSeconds, keys);
+    const auto pads = readGamepads();
+    PadsConnected = !pads.empty();
+    takeGamepads(Pads, pads, gameSeconds, keys);
+    showPageLines(*this, screen);
     const bool shown = showIfDue(*this, screen);
-    keepPace(*this, gameSeconds);
+    // A key woke the page: the game answers it at once, and the next frame shows the answer.
+    if (!keysTaken)
+        keepPace(*this, screen, gameSeconds, shown, keys);
     return shown;
 }
 

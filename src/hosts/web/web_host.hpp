@@ -21,6 +21,11 @@ struct WebHost : Host {
     bool AwaitingPaint = false;    // shown in this animation frame: the next show waits
     RealTimePace Pace;             // game time tied to real time
     WebGamepads Pads;              // gamepads, looked at every frame
+    bool PadsConnected = false;    // some pad was there at the last look
+    double ResumeAt = 0; // after a long sleep: frames before this game time pass without a look
+    const std::string* QuitKey = nullptr; // for the keys line, beside the bindings in Pads
+    std::string ShownKeys;                // the keys line as the page shows it
+    std::string ShownCaption;             // the tab's title as the game set it, empty: the game's
 
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
@@ -29,5 +34,9 @@ struct WebHost : Host {
 
 // Shows the screen when it changed and the browser has drawn the last one; true when shown.
 bool showIfDue(WebHost& host, const Screen& screen);
-// Sleeps while game time is ahead of real time, and always long enough for the browser to run.
-void keepPace(WebHost& host, double gameSeconds);
+// Sleeps while game time is ahead of real time, and always long enough for the browser to run;
+// while the screen stays still, until the frame before it may change. A key, a request of the
+// page or a gamepad connected wakes it at once.
+// Keys that woke it at this frame's time are added to `keys`.
+void keepPace(WebHost& host, const Screen& screen, double gameSeconds, bool shown,
+              std::deque<std::string>& keys);

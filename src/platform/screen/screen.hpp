@@ -24,6 +24,10 @@ struct Screen {
     int LastX = 0;      // last point drawn, the start of a line without one
     int LastY = 0;
     bool Changed = true; // something was drawn since the screen was last shown
+    // The game's promise: polling, it draws nothing before this game time unless a key comes;
+    // the host need not wake before then. Any drawing takes it back.
+    double StillUntil = 0;
+    std::string_view Caption; // the window's title while this screen shows; empty: the game's
 };
 
 // Scratch of floodFill, kept between fills: pixels whose mark equals the stamp of the running
