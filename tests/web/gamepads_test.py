@@ -181,9 +181,15 @@ def main():
         browser.wait_for(STARTED, 30, "the first picture")
 
         wait_for_text(browser, "TAMBOREL", row=12)
-        tap(browser, 0, START)
-        time.sleep(0.2)  # lets the second Enter fall after the first has cut the sweep short
-        tap(browser, 0, START)
+        # Start gives the title's one answer; on the menu it would give the answer pointed at,
+        # so it is pressed again only while the title still shows.
+        for _ in range(3):
+            tap(browser, 0, START)
+            try:
+                wait_for_text(browser, "3 to play", seconds=5, row=9)
+                break
+            except AssertionError:
+                pass
         wait_for_text(browser, "3 to play", row=9)
 
         type_keys(browser, ["1"])
