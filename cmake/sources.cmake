@@ -10,6 +10,8 @@
 #   tamborel_headless<suffix>  src/hosts/headless: the host of the tests and benchmarks
 #   tamborel_sdl<suffix>       src/hosts/sdl: the window host
 #   tamborel_launch<suffix>    src/launch: the program's command line, for main alone
+#   tamborel_partner<suffix>   src/partner: the computer partner, on top of the rules, trying
+#                              placements on the headless host
 #   (tamborel_web_host, src/hosts/web, is added by cmake/web.cmake)
 #
 # Each library compiles against an include root of its own that holds only the folders it may
@@ -27,6 +29,7 @@ set(TAMBOREL_SEES_headless platform hosts/headless)
 set(TAMBOREL_SEES_sdl platform hosts/sdl)
 set(TAMBOREL_SEES_web_host platform hosts/web)
 set(TAMBOREL_SEES_launch launch)
+set(TAMBOREL_SEES_partner platform play hosts/headless partner)
 
 set(TAMBOREL_FOLDER_rules play)
 set(TAMBOREL_FOLDER_persist persist)
@@ -36,9 +39,10 @@ set(TAMBOREL_FOLDER_headless hosts/headless)
 set(TAMBOREL_FOLDER_sdl hosts/sdl)
 set(TAMBOREL_FOLDER_web_host hosts/web)
 set(TAMBOREL_FOLDER_launch launch)
+set(TAMBOREL_FOLDER_partner partner)
 
 file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
-foreach(layer rules persist pages flow headless sdl web_host launch)
+foreach(layer rules persist pages flow headless sdl web_host launch partner)
     file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()
@@ -87,6 +91,7 @@ function(tamborel_add_libraries suffix)
     tamborel_add_layer(flow "${suffix}" "${ARG_OPTIONS}" tamborel_pages)
     tamborel_add_layer(headless "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
     tamborel_add_layer(launch "${suffix}" "${ARG_OPTIONS}")
+    tamborel_add_layer(partner "${suffix}" "${ARG_OPTIONS}" tamborel_rules tamborel_headless)
     target_compile_definitions(tamborel_launch${suffix}
                                PRIVATE TAMBOREL_VERSION="${PROJECT_VERSION}")
     target_include_directories(tamborel_launch${suffix} INTERFACE ${TAMBOREL_SOURCE_DIR})
