@@ -27,13 +27,6 @@ std::optional<int> previewShape(Game& trial, Player colour, const Screen& screen
     return found;
 }
 
-bool ownKeyWaiting(const ColourKeys& own, const std::deque<std::string>& keys) {
-    return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
-        return key == own.Turn || key == own.Up || key == own.Down || key == own.Walk ||
-               key == own.Slide;
-    });
-}
-
 void forgetPiece(Partner& partner) {
     partner.Plan.reset();
     partner.TurnsTyped = 0;
@@ -111,10 +104,15 @@ ColourKeys colourKeys(const BindingTexts& bindings, Player colour) {
 void lookAndType(Partner& partner, const Screen& screen, std::deque<std::string>& keys,
                  double now) {
     if (!showsPlayfield(screen)) {
+        if (!partner.Typed.empty() && !keys.empty() && keys.front() == partner.Typed)
+            keys.pop_front();
+        partner.Typed.clear();
         partner.Watch.Piece.reset();
         forgetPiece(partner);
         return;
     }
+    if (keys.empty())
+        partner.Typed.clear();
     watch(partner.Watch, screen, partner.Colour, now);
     watch(partner.OtherWatch, screen, 1 - partner.Colour, now);
     if (!partner.Watch.Piece) {
@@ -129,14 +127,15 @@ void lookAndType(Partner& partner, const Screen& screen, std::deque<std::string>
     if (partner.Watch.PreviewChanged || now < partner.PieceSeenAt + partner.Skill.ReactionSeconds ||
         now < partner.LastKeyAt + 1 / partner.Skill.KeysPerSecond)
         return;
-    const ColourKeys own = colourKeys(partner.Bindings, partner.Colour);
-    if (ownKeyWaiting(own, keys))
+    if (!keys.empty())
         return;
+    const ColourKeys own = colourKeys(partner.Bindings, partner.Colour);
     if (!partner.Plan || (partner.Plan->Result.Crossed && now >= partner.PlannedAt + WaitSeconds))
         plan(partner, screen, now);
     std::string key = nextKey(partner, own, screen, now);
     if (key.empty())
         return;
+    partner.Typed = key;
     keys.push_back(std::move(key));
     partner.LastKeyAt = now;
 }

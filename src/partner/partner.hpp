@@ -25,6 +25,7 @@ struct Partner {
     double PieceSeenAt = 0;        // game time the piece in play was first seen
     double PlannedAt = 0;          // game time of the plan
     double LastKeyAt = -1e9;       // game time of the last key typed
+    std::string Typed;             // that key, while it may still wait at the front of the queue
     int TurnsTyped = 0;            // keys typed for the piece in play
     int MovesTyped = 0;
     bool Rechecked = false; // planned again once in place, the other colour having moved
@@ -38,6 +39,7 @@ struct ColourKeys {
 };
 ColourKeys colourKeys(const BindingTexts& bindings, Player colour);
 
-// One look at the screen at game time `now`: during play, at most one key of the partner's
-// colour goes to the end of the queue.
+// One look at the screen at game time `now`: during play, and only when no key waits, at most
+// one key of the partner's colour goes into the queue. When play has just given way to a page
+// and that key still waits unread, it is taken back: the page is the person's.
 void lookAndType(Partner& partner, const Screen& screen, std::deque<std::string>& keys, double now);
