@@ -4,6 +4,7 @@
 #include "flow/start_up.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "launch/command_line.hpp"
+#include "partner/partner_host.hpp"
 #include "play/game.hpp"
 
 int main(int argc, char** argv) {
@@ -19,8 +20,15 @@ int main(int argc, char** argv) {
     }
     try {
         SdlHost host;
-        Game game{host};
+        // The computer partner types through the host, as the controllers do.
+        PartnerHost partners(host);
+        Game game{partners};
         host.Pads.Keys.Bindings = bindingTexts(game.Bindings); // controllers type the bindings
+        const Strength strength = strengthNamed(options.PartnerStrength).value_or(Steady);
+        if (options.PartnerRed)
+            addPartner(partners, Red, strength, bindingTexts(game.Bindings));
+        if (options.PartnerPurple)
+            addPartner(partners, Purple, strength, bindingTexts(game.Bindings));
         runProgram(game);
     } catch (const NoDisplay& failure) {
         std::fprintf(stderr, "tamborel: no display available (SDL: %s)\n", failure.Reason.c_str());

@@ -6,9 +6,12 @@
 
 // What the command line asked for.
 struct LaunchOptions {
-    bool ShowHelp = false;    // --help: print what the program takes, then end
-    bool ShowVersion = false; // --version: print the version, then end
-    std::string Error;        // one line saying what is wrong; empty when all is well
+    bool ShowHelp = false;                  // --help: print what the program takes, then end
+    bool ShowVersion = false;               // --version: print the version, then end
+    bool PartnerRed = false;                // --partner red or both: the computer plays red
+    bool PartnerPurple = false;             // --partner purple or both: the computer plays purple
+    std::string PartnerStrength = "steady"; // --strength: gentle, steady or sharp
+    std::string Error;                      // one line saying what is wrong; empty when all is well
 };
 
 // Reads the arguments after the program's name.

@@ -35,12 +35,38 @@ TEST(CommandLine, AWrongCommandLineIsOneLine) {
         {{"score.txt"}, "unknown option 'score.txt'; try --help"},
         {{"--help=yes"}, "--help takes no value"},
         {{"--version", "--fly=1"}, "unknown option '--fly'; try --help"},
+        {{"--partner"}, "--partner needs COLOUR"},
+        {{"--partner", "green"}, "--partner takes red, purple or both, not 'green'"},
+        {{"--partner=Red"}, "--partner takes red, purple or both, not 'Red'"},
+        {{"--strength=strong"}, "--strength takes gentle, steady or sharp, not 'strong'"},
     };
     for (const Case& c : cases) {
         const LaunchOptions options = parse(c.Arguments);
         EXPECT_EQ(options.Error, c.Error) << c.Arguments.front();
         EXPECT_EQ(options.Error.find('\n'), std::string::npos);
     }
+}
+
+TEST(CommandLine, ThePartnersColoursAndStrength) {
+    struct Case {
+        std::vector<const char*> Arguments;
+        bool Red, Purple;
+        const char* Strength;
+    };
+    const Case cases[] = {
+        {{}, false, false, "steady"},
+        {{"--partner", "red"}, true, false, "steady"},
+        {{"--partner=purple", "--strength", "sharp"}, false, true, "sharp"},
+        {{"--strength=gentle", "--partner", "both"}, true, true, "gentle"},
+    };
+    for (const Case& c : cases) {
+        const LaunchOptions options = parse(c.Arguments);
+        EXPECT_EQ(options.Error, "");
+        EXPECT_EQ(options.PartnerRed, c.Red);
+        EXPECT_EQ(options.PartnerPurple, c.Purple);
+        EXPECT_EQ(options.PartnerStrength, c.Strength);
+    }
+    EXPECT_NE(helpText().find("--partner COLOUR"), std::string::npos);
 }
 
 } // namespace
