@@ -11,6 +11,8 @@
 #   tamborel_sdl<suffix>       src/hosts/sdl: the window host
 #   tamborel_replay<suffix>    src/hosts/replay: recording and playing back any host's run
 #   tamborel_launch<suffix>    src/launch: the program's command line, for main alone
+#   tamborel_partner<suffix>   src/partner: the computer partner, on top of the rules, trying
+#                              placements on the headless host
 #   (tamborel_web_host, src/hosts/web, is added by cmake/web.cmake)
 #
 # Each library compiles against an include root of its own that holds only the folders it may
@@ -29,6 +31,7 @@ set(TAMBOREL_SEES_sdl platform hosts/sdl)
 set(TAMBOREL_SEES_web_host platform hosts/web)
 set(TAMBOREL_SEES_replay platform hosts/replay)
 set(TAMBOREL_SEES_launch launch)
+set(TAMBOREL_SEES_partner platform play hosts/headless partner)
 
 set(TAMBOREL_FOLDER_rules play)
 set(TAMBOREL_FOLDER_persist persist)
@@ -39,9 +42,10 @@ set(TAMBOREL_FOLDER_sdl hosts/sdl)
 set(TAMBOREL_FOLDER_web_host hosts/web)
 set(TAMBOREL_FOLDER_replay hosts/replay)
 set(TAMBOREL_FOLDER_launch launch)
+set(TAMBOREL_FOLDER_partner partner)
 
 file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
-foreach(layer rules persist pages flow headless sdl web_host replay launch)
+foreach(layer rules persist pages flow headless sdl web_host replay launch partner)
     file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()
@@ -93,6 +97,7 @@ function(tamborel_add_libraries suffix)
     target_compile_definitions(tamborel_replay${suffix}
                                PRIVATE TAMBOREL_VERSION="${PROJECT_VERSION}")
     tamborel_add_layer(launch "${suffix}" "${ARG_OPTIONS}")
+    tamborel_add_layer(partner "${suffix}" "${ARG_OPTIONS}" tamborel_rules tamborel_headless)
     target_compile_definitions(tamborel_launch${suffix}
                                PRIVATE TAMBOREL_VERSION="${PROJECT_VERSION}")
     target_include_directories(tamborel_launch${suffix} INTERFACE ${TAMBOREL_SOURCE_DIR})

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The layers of the code, each including only what lies below it:
 #   platform  <  play (the rules)  <  persist (the files)  <  screens (the pages)  <  flow
-# the hosts beside the game, each seeing only the platform, and the command line (launch), which
-# sees nothing and is seen only by main. The build holds the same rule
+# the hosts beside the game, each seeing only the platform; the command line (launch), which sees
+# nothing and is seen only by main; and the computer partner (partner), on the rules and the
+# headless host, seen only by the mains. The build holds the same rule
 # (each library's include root has only what it may see); this check names the line at fault.
 # Both spellings of an include are matched, "..." and <...>.
 #   sh scripts/check-layers.sh
@@ -25,16 +26,17 @@ check() {
     done
 }
 
-check platform hosts play persist screens flow launch
-check play hosts persist screens flow launch
-check persist hosts screens flow launch
-check screens hosts flow launch
-check flow hosts launch
-check launch platform hosts play persist screens flow
+check platform hosts play persist screens flow launch partner
+check play hosts persist screens flow launch partner
+check persist hosts screens flow launch partner
+check screens hosts flow launch partner
+check flow hosts launch partner
+check launch platform hosts play persist screens flow partner
+check partner persist screens flow launch hosts/sdl hosts/web hosts/replay
 for host in headless sdl web replay; do
     others=$(for h in headless sdl web replay; do [ "$h" = "$host" ] || printf 'hosts/%s ' "$h"; done)
     # shellcheck disable=SC2086
-    check "hosts/$host" play persist screens flow launch $others
+    check "hosts/$host" play persist screens flow launch partner $others
 done
 # No reaching round a root by a relative path.
 found=$(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]*\.\./' -r . \

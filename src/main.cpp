@@ -9,15 +9,25 @@
 #include "hosts/replay/replay_files.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "launch/command_line.hpp"
+#include "partner/partner_host.hpp"
 #include "play/game.hpp"
 
 namespace {
 
-// Runs the game on `host` until it ends, however it ends.
-void runGame(Host& host, SdlHost& window, const std::filesystem::path& files) {
+// Runs the game on `host` until it ends, however it ends. `partners` stands between `host` and
+// the window, so that a recording also keeps the keys the computer typed.
+void runGame(Host& host, SdlHost& window, PartnerHost* partners, const LaunchOptions& options,
+             const std::filesystem::path& files) {
     Game game{host};
     game.File.Directory = files;
     window.Pads.Keys.Bindings = bindingTexts(game.Bindings); // controllers type the bindings
+    if (partners) {
+        const Strength strength = strengthNamed(options.PartnerStrength).value_or(Steady);
+        if (options.PartnerRed)
+            addPartner(*partners, Red, strength, bindingTexts(game.Bindings));
+        if (options.PartnerPurple)
+            addPartner(*partners, Purple, strength, bindingTexts(game.Bindings));
+    }
     try {
         runProgram(game);
     } catch (const QuitRequested&) {
@@ -25,10 +35,12 @@ void runGame(Host& host, SdlHost& window, const std::filesystem::path& files) {
     }
 }
 
-int play(const std::string& recordFile) {
+int play(const LaunchOptions& options) {
+    const std::string& recordFile = options.RecordFile;
     if (recordFile.empty()) {
-        SdlHost host;
-        runGame(host, host, ".");
+        SdlHost window;
+        PartnerHost partners(window);
+        runGame(partners, window, &partners, options, ".");
         return 0;
     }
     RecordingStart start = startRecording(".");
@@ -37,9 +49,10 @@ int play(const std::string& recordFile) {
         return 1;
     }
     SdlHost window;
-    RecordingHost host(window);
+    PartnerHost partners(window);
+    RecordingHost host(partners);
     host.Run = std::move(start.Run);
-    runGame(host, window, ".");
+    runGame(host, window, &partners, options, ".");
     const std::string error = saveReplay(recordFile, host.Run);
     if (!error.empty()) {
         std::fprintf(stderr, "tamborel: %s\n", error.c_str());
@@ -49,7 +62,8 @@ int play(const std::string& recordFile) {
 }
 
 // Plays the replay on copies of its files, never on the player's.
-int playBack(const std::string& replayFile) {
+int playBack(const LaunchOptions& options) {
+    const std::string& replayFile = options.ReplayFile;
     ReplayReading reading = loadReplay(replayFile);
     if (!reading.Error.empty()) {
         std::fprintf(stderr, "tamborel: cannot play %s: %s\n", replayFile.c_str(),
@@ -64,7 +78,7 @@ int playBack(const std::string& replayFile) {
     }
     SdlHost window;
     PlaybackHost host(window, std::move(reading.Run));
-    runGame(host, window, files.Path);
+    runGame(host, window, nullptr, options, files.Path);
     return 0;
 }
 
@@ -96,7 +110,7 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        return options.ReplayFile.empty() ? play(options.RecordFile) : playBack(options.ReplayFile);
+        return options.ReplayFile.empty() ? play(options) : playBack(options);
     } catch (const NoDisplay& failure) {
         std::fprintf(stderr, "tamborel: no display available (SDL: %s)\n", failure.Reason.c_str());
         return 1;

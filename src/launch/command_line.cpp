@@ -24,6 +24,20 @@ struct OptionRow {
     void (*Set)(LaunchOptions& options, std::string_view value);
 };
 
+void setPartner(LaunchOptions& options, std::string_view value) {
+    options.PartnerRed = value == "red" || value == "both";
+    options.PartnerPurple = value == "purple" || value == "both";
+    if (!options.PartnerRed && !options.PartnerPurple)
+        options.Error = "--partner takes red, purple or both, not '" + std::string(value) + "'";
+}
+
+void setStrength(LaunchOptions& options, std::string_view value) {
+    if (value != "gentle" && value != "steady" && value != "sharp")
+        options.Error =
+            "--strength takes gentle, steady or sharp, not '" + std::string(value) + "'";
+    options.PartnerStrength = value;
+}
+
 constexpr OptionRow Options[] = {
     {"--help", "", "show this text and end",
      [](LaunchOptions& options, std::string_view) { options.ShowHelp = true; }},
@@ -39,6 +53,9 @@ constexpr OptionRow Options[] = {
      [](LaunchOptions& options, std::string_view file) { setReplayFile(options, file, true); }},
     {"--replay", "FILE", "play back the replay in FILE (Space pauses, Escape ends)",
      [](LaunchOptions& options, std::string_view file) { setReplayFile(options, file, false); }},
+    {"--partner", "COLOUR", "the computer plays red, purple or both", setPartner},
+    {"--strength", "NAME", "the computer partner: gentle, steady (the default) or sharp",
+     setStrength},
 };
 
 const OptionRow* findOption(std::string_view name) {

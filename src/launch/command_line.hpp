@@ -6,12 +6,15 @@
 
 // What the command line asked for.
 struct LaunchOptions {
-    bool ShowHelp = false;    // --help: print what the program takes, then end
-    bool ShowVersion = false; // --version: print the version, then end
-    std::string RecordFile;   // --record FILE: play as usual, and write the run's replay there
-    std::string ReplayFile;   // --replay FILE: play that replay back instead of a game
-    std::string Error;        // one line saying what is wrong; empty when all is well
-    std::string Directory;    // --dir: where the game keeps its files; empty: where it started
+    bool ShowHelp = false;      // --help: print what the program takes, then end
+    bool ShowVersion = false;   // --version: print the version, then end
+    std::string RecordFile;     // --record FILE: play, and write the run's replay there
+    std::string ReplayFile;     // --replay FILE: play that replay back instead of a game
+    bool PartnerRed = false;    // --partner red or both: the computer plays red
+    bool PartnerPurple = false; // --partner purple or both: the computer plays purple
+    std::string PartnerStrength = "steady"; // --strength: gentle, steady or sharp
+    std::string Error;                      // one line saying what is wrong; empty when all is well
+    std::string Directory; // --dir: where the game keeps its files; empty: where it started
 };
 
 // Reads the arguments after the program's name.

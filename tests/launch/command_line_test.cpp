@@ -35,6 +35,10 @@ TEST(CommandLine, AWrongCommandLineIsOneLine) {
         {{"score.txt"}, "unknown option 'score.txt'; try --help"},
         {{"--help=yes"}, "--help takes no value"},
         {{"--version", "--fly=1"}, "unknown option '--fly'; try --help"},
+        {{"--partner"}, "--partner needs COLOUR"},
+        {{"--partner", "green"}, "--partner takes red, purple or both, not 'green'"},
+        {{"--partner=Red"}, "--partner takes red, purple or both, not 'Red'"},
+        {{"--strength=strong"}, "--strength takes gentle, steady or sharp, not 'strong'"},
         {{"--dir"}, "--dir needs DIRECTORY"},
         {{"--dir="}, "--dir needs a DIRECTORY that is not empty"},
         {{"--dir", ""}, "--dir needs a DIRECTORY that is not empty"},
@@ -86,6 +90,28 @@ TEST(CommandLine, ARecordingOrAReplayNamesItsFile) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(parse(c.Arguments).Error, c.Error) << c.Arguments.front();
+}
+
+TEST(CommandLine, ThePartnersColoursAndStrength) {
+    struct Case {
+        std::vector<const char*> Arguments;
+        bool Red, Purple;
+        const char* Strength;
+    };
+    const Case cases[] = {
+        {{}, false, false, "steady"},
+        {{"--partner", "red"}, true, false, "steady"},
+        {{"--partner=purple", "--strength", "sharp"}, false, true, "sharp"},
+        {{"--strength=gentle", "--partner", "both"}, true, true, "gentle"},
+    };
+    for (const Case& c : cases) {
+        const LaunchOptions options = parse(c.Arguments);
+        EXPECT_EQ(options.Error, "");
+        EXPECT_EQ(options.PartnerRed, c.Red);
+        EXPECT_EQ(options.PartnerPurple, c.Purple);
+        EXPECT_EQ(options.PartnerStrength, c.Strength);
+    }
+    EXPECT_NE(helpText().find("--partner COLOUR"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+#include "partner/partner_host.hpp"
+
+#include "platform/time/pacing.hpp"
+
+bool PartnerHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
+    const bool shown = Inner.frame(screen, keys, gameSeconds);
+    if (gameSeconds >= NextLookAt) {
+        for (const auto& partner : Partners)
+            lookAndType(*partner, screen, keys, gameSeconds);
+        NextLookAt = gameSeconds + pacing::FrameSeconds / 2;
+    }
+    return shown;
+}
+
+double PartnerHost::secondsSinceMidnight(double gameSeconds) {
+    return Inner.secondsSinceMidnight(gameSeconds);
+}
+
+void addPartner(PartnerHost& host, Player colour, const Strength& strength,
+                const BindingTexts& bindings) {
+    host.Partners.push_back(std::make_unique<Partner>(colour, strength, bindings));
+}

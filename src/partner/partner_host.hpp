@@ -1,0 +1,24 @@
+#pragma once
+// The host with computer partners on it: the host underneath takes in the keys and shows the
+// screen, then each partner looks at what it showed and may type a key of its colour.
+#include <memory>
+#include <vector>
+
+#include "partner/partner.hpp"
+#include "platform/host.hpp"
+
+struct PartnerHost : Host {
+    explicit PartnerHost(Host& inner) : Inner(inner) {}
+
+    Host& Inner;
+    std::vector<std::unique_ptr<Partner>> Partners;
+    double NextLookAt = 0; // partners look once a frame, however often frames are made due
+
+    bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
+    double secondsSinceMidnight(double gameSeconds) override;
+    // The person's controllers are offered the page's answers as without partners.
+    void pageWaits(const PageAnswers& answers) override { Inner.pageWaits(answers); }
+};
+
+void addPartner(PartnerHost& host, Player colour, const Strength& strength,
+                const BindingTexts& bindings);
