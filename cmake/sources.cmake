@@ -10,6 +10,7 @@
 #   tamborel_headless<suffix>  src/hosts/headless: the host of the tests and benchmarks
 #   tamborel_sdl<suffix>       src/hosts/sdl: the window host
 #   tamborel_launch<suffix>    src/launch: the program's command line, for main alone
+#   tamborel_network<suffix>   src/hosts/network: two games in lockstep over any transport
 #   (tamborel_web_host, src/hosts/web, is added by cmake/web.cmake)
 #
 # Each library compiles against an include root of its own that holds only the folders it may
@@ -27,6 +28,7 @@ set(TAMBOREL_SEES_headless platform hosts/headless)
 set(TAMBOREL_SEES_sdl platform hosts/sdl)
 set(TAMBOREL_SEES_web_host platform hosts/web)
 set(TAMBOREL_SEES_launch launch)
+set(TAMBOREL_SEES_network platform hosts/network)
 
 set(TAMBOREL_FOLDER_rules play)
 set(TAMBOREL_FOLDER_persist persist)
@@ -36,9 +38,10 @@ set(TAMBOREL_FOLDER_headless hosts/headless)
 set(TAMBOREL_FOLDER_sdl hosts/sdl)
 set(TAMBOREL_FOLDER_web_host hosts/web)
 set(TAMBOREL_FOLDER_launch launch)
+set(TAMBOREL_FOLDER_network hosts/network)
 
 file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
-foreach(layer rules persist pages flow headless sdl web_host launch)
+foreach(layer rules persist pages flow headless sdl web_host launch network)
     file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()
@@ -87,6 +90,7 @@ function(tamborel_add_libraries suffix)
     tamborel_add_layer(flow "${suffix}" "${ARG_OPTIONS}" tamborel_pages)
     tamborel_add_layer(headless "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
     tamborel_add_layer(launch "${suffix}" "${ARG_OPTIONS}")
+    tamborel_add_layer(network "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
     target_compile_definitions(tamborel_launch${suffix}
                                PRIVATE TAMBOREL_VERSION="${PROJECT_VERSION}")
     target_include_directories(tamborel_launch${suffix} INTERFACE ${TAMBOREL_SOURCE_DIR})

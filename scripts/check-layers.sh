@@ -31,8 +31,8 @@ check persist hosts screens flow launch
 check screens hosts flow launch
 check flow hosts launch
 check launch platform hosts play persist screens flow
-for host in headless sdl web; do
-    others=$(for h in headless sdl web; do [ "$h" = "$host" ] || printf 'hosts/%s ' "$h"; done)
+for host in headless sdl web network; do
+    others=$(for h in headless sdl web network; do [ "$h" = "$host" ] || printf 'hosts/%s ' "$h"; done)
     # shellcheck disable=SC2086
     check "hosts/$host" play persist screens flow launch $others
 done

@@ -1,0 +1,34 @@
+#include "hosts/network/screen_hash.hpp"
+
+#include <bit>
+
+#include "platform/screen/screen.hpp"
+
+namespace net {
+
+namespace {
+
+constexpr std::uint64_t FnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t FnvPrime = 1099511628211ull;
+
+void mix(std::uint64_t& hash, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        hash ^= (value >> (8 * i)) & 0xff;
+        hash *= FnvPrime;
+    }
+}
+
+} // namespace
+
+std::uint64_t hashScreen(const Screen& screen, double gameSeconds) {
+    std::uint64_t hash = FnvOffset;
+    mix(hash, static_cast<std::uint64_t>(screen.Mode), 1);
+    mix(hash, static_cast<std::uint64_t>(screen.Width), 4);
+    mix(hash, static_cast<std::uint64_t>(screen.Height), 4);
+    for (const std::uint8_t pixel : screen.Pixels)
+        mix(hash, pixel, 1);
+    mix(hash, std::bit_cast<std::uint64_t>(gameSeconds), 8);
+    return hash;
+}
+
+} // namespace net
