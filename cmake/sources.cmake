@@ -11,6 +11,7 @@
 #   tamborel_sdl<suffix>       src/hosts/sdl: the window host
 #   tamborel_launch<suffix>    src/launch: the program's command line, for main alone
 #   tamborel_network<suffix>   src/hosts/network: two games in lockstep over any transport
+#   tamborel_websocket<suffix> src/hosts/websocket: the desktop's link for it (Boost.Beast)
 #   (tamborel_web_host, src/hosts/web, is added by cmake/web.cmake)
 #
 # Each library compiles against an include root of its own that holds only the folders it may
@@ -29,6 +30,7 @@ set(TAMBOREL_SEES_sdl platform hosts/sdl)
 set(TAMBOREL_SEES_web_host platform hosts/web)
 set(TAMBOREL_SEES_launch launch)
 set(TAMBOREL_SEES_network platform hosts/network)
+set(TAMBOREL_SEES_websocket platform hosts/network hosts/websocket)
 
 set(TAMBOREL_FOLDER_rules play)
 set(TAMBOREL_FOLDER_persist persist)
@@ -39,9 +41,10 @@ set(TAMBOREL_FOLDER_sdl hosts/sdl)
 set(TAMBOREL_FOLDER_web_host hosts/web)
 set(TAMBOREL_FOLDER_launch launch)
 set(TAMBOREL_FOLDER_network hosts/network)
+set(TAMBOREL_FOLDER_websocket hosts/websocket)
 
 file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
-foreach(layer rules persist pages flow headless sdl web_host launch network)
+foreach(layer rules persist pages flow headless sdl web_host launch network websocket)
     file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()
@@ -78,8 +81,9 @@ function(tamborel_add_layer layer suffix options)
 endfunction()
 
 # tamborel_add_libraries(<suffix> [SDL] [OPTIONS <private compile options>...])
-# Adds the layers above with <suffix>, the headless host, and with SDL the window host (which
-# needs the PkgConfig::SDL2 and PNG::PNG targets).
+# Adds the layers above with <suffix>, the headless host, and with SDL the desktop's hosts: the
+# window host (which needs the PkgConfig::SDL2 and PNG::PNG targets) and the WebSocket link
+# (Boost::headers).
 function(tamborel_add_libraries suffix)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "SDL" "" "OPTIONS")
     tamborel_add_layer(platform "${suffix}" "${ARG_OPTIONS}")
@@ -103,5 +107,7 @@ function(tamborel_add_libraries suffix)
     if(ARG_SDL)
         tamborel_add_layer(sdl "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
         target_link_libraries(tamborel_sdl${suffix} PUBLIC PkgConfig::SDL2 PNG::PNG)
+        tamborel_add_layer(websocket "${suffix}" "${ARG_OPTIONS}" tamborel_network)
+        target_link_libraries(tamborel_websocket${suffix} PUBLIC Boost::headers)
     endif()
 endfunction()

@@ -32,10 +32,12 @@ check screens hosts flow launch
 check flow hosts launch
 check launch platform hosts play persist screens flow
 for host in headless sdl web network; do
-    others=$(for h in headless sdl web network; do [ "$h" = "$host" ] || printf 'hosts/%s ' "$h"; done)
+    others=$(for h in headless sdl web network websocket; do [ "$h" = "$host" ] || printf 'hosts/%s ' "$h"; done)
     # shellcheck disable=SC2086
     check "hosts/$host" play persist screens flow launch $others
 done
+# The desktop's WebSocket link carries the lockstep host's messages.
+check hosts/websocket play persist screens flow launch hosts/headless hosts/sdl hosts/web
 # No reaching round a root by a relative path.
 found=$(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]*\.\./' -r . \
     --include='*.cpp' --include='*.hpp')

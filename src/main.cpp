@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <optional>
 #include <span>
 
 #include "flow/start_up.hpp"
 #include "hosts/sdl/sdl_host.hpp"
+#include "hosts/websocket/meeting_place.hpp"
 #include "launch/command_line.hpp"
 #include "play/game.hpp"
 
@@ -17,16 +19,37 @@ int main(int argc, char** argv) {
         std::fputs((options.ShowHelp ? helpText() : versionText()).c_str(), stdout);
         return 0;
     }
+    // A game with a friend elsewhere: meet before the window opens.
+    const net::Notice say = [](const std::string& text) {
+        std::fprintf(stderr, "tamborel: %s\n", text.c_str());
+    };
+    net::NetworkStart together;
+    if (options.HostGame)
+        together = net::hostGame(options.HostPort ? options.HostPort : net::DefaultPort,
+                                 gameVersion(), ".", 1, say);
+    else if (!options.JoinAddress.empty())
+        together = net::joinGame(options.JoinAddress, gameVersion());
+    if ((options.HostGame || !options.JoinAddress.empty()) && !together.Link) {
+        say(together.Problem);
+        return 1;
+    }
+    int status = 0;
     try {
         SdlHost host;
-        Game game{host};
+        std::optional<net::LockstepHost> lockstep;
+        if (together.Link)
+            lockstep.emplace(host, std::move(together.Link), together.Agreed, say);
+        Game game{lockstep ? static_cast<Host&>(*lockstep) : host};
+        if (!together.GuestDirectory.empty())
+            game.File.Directory = together.GuestDirectory;
         host.Pads.Keys.Bindings = bindingTexts(game.Bindings); // controllers type the bindings
         runProgram(game);
     } catch (const NoDisplay& failure) {
         std::fprintf(stderr, "tamborel: no display available (SDL: %s)\n", failure.Reason.c_str());
-        return 1;
+        status = 1;
     } catch (const QuitRequested&) {
         // The window was closed or the program told to stop: that is a normal end.
     }
-    return 0;
+    net::forgetGuestFiles(together);
+    return status;
 }

@@ -6,9 +6,12 @@
 
 // What the command line asked for.
 struct LaunchOptions {
-    bool ShowHelp = false;    // --help: print what the program takes, then end
-    bool ShowVersion = false; // --version: print the version, then end
-    std::string Error;        // one line saying what is wrong; empty when all is well
+    bool ShowHelp = false;       // --help: print what the program takes, then end
+    bool ShowVersion = false;    // --version: print the version, then end
+    std::string Error;           // one line saying what is wrong; empty when all is well
+    bool HostGame = false;       // --host [PORT]: wait for a friend to join over the network
+    unsigned short HostPort = 0; // the port asked for; 0 for the usual one
+    std::string JoinAddress;     // --join ADDRESS: play in a friend's game
 };
 
 // Reads the arguments after the program's name.
@@ -17,3 +20,5 @@ LaunchOptions parseCommandLine(std::span<const char* const> arguments);
 std::string helpText();
 // What --version prints.
 std::string versionText();
+// The game's version alone, which two games playing together must share.
+std::string gameVersion();
