@@ -12,6 +12,7 @@
 #   tamborel_launch<suffix>    src/launch: the program's command line, for main alone
 #   tamborel_network<suffix>   src/hosts/network: two games in lockstep over any transport
 #   tamborel_websocket<suffix> src/hosts/websocket: the desktop's link for it (Boost.Beast)
+#   tamborel_relay<suffix>     src/relay: the relay that pairs two games (Boost.Beast)
 #   (tamborel_web_host, src/hosts/web, is added by cmake/web.cmake)
 #
 # Each library compiles against an include root of its own that holds only the folders it may
@@ -31,6 +32,7 @@ set(TAMBOREL_SEES_web_host platform hosts/web)
 set(TAMBOREL_SEES_launch launch)
 set(TAMBOREL_SEES_network platform hosts/network)
 set(TAMBOREL_SEES_websocket platform hosts/network hosts/websocket)
+set(TAMBOREL_SEES_relay relay)
 
 set(TAMBOREL_FOLDER_rules play)
 set(TAMBOREL_FOLDER_persist persist)
@@ -42,9 +44,10 @@ set(TAMBOREL_FOLDER_web_host hosts/web)
 set(TAMBOREL_FOLDER_launch launch)
 set(TAMBOREL_FOLDER_network hosts/network)
 set(TAMBOREL_FOLDER_websocket hosts/websocket)
+set(TAMBOREL_FOLDER_relay relay)
 
 file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
-foreach(layer rules persist pages flow headless sdl web_host launch network websocket)
+foreach(layer rules persist pages flow headless sdl web_host launch network websocket relay)
     file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()
@@ -109,5 +112,8 @@ function(tamborel_add_libraries suffix)
         target_link_libraries(tamborel_sdl${suffix} PUBLIC PkgConfig::SDL2 PNG::PNG)
         tamborel_add_layer(websocket "${suffix}" "${ARG_OPTIONS}" tamborel_network)
         target_link_libraries(tamborel_websocket${suffix} PUBLIC Boost::headers)
+        tamborel_add_layer(relay "${suffix}" "${ARG_OPTIONS}")
+        target_link_libraries(tamborel_relay${suffix} PUBLIC Boost::headers)
+        target_include_directories(tamborel_relay${suffix} INTERFACE ${TAMBOREL_SOURCE_DIR})
     endif()
 endfunction()

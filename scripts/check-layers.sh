@@ -36,6 +36,8 @@ for host in headless sdl web network; do
     # shellcheck disable=SC2086
     check "hosts/$host" play persist screens flow launch $others
 done
+# The relay is a program of its own: it sees nothing of the game.
+check relay platform hosts play persist screens flow launch
 # The desktop's WebSocket link carries the lockstep host's messages.
 check hosts/websocket play persist screens flow launch hosts/headless hosts/sdl hosts/web
 # No reaching round a root by a relative path.

@@ -1,7 +1,7 @@
 // One of two headless games played together over the network, for the loopback tests: random
 // keys at its own seed, a hash of the screen at every frame written to a file at the end.
 //   tamborel_net_peer (--host | --join ADDRESS) --seed N --seconds S --delay FRAMES
-//                     --hashes FILE [--version V] [--hang-at SECONDS]
+//                     --hashes FILE [--version V] [--hang-at SECONDS] [--relay ADDRESS]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +28,7 @@ struct PeerOptions {
     std::string Hashes;
     std::string Version = "1.0";
     double HangAt = -1; // game time at which to stop answering, to be killed
+    std::string Relay;  // the host meets through this relay
 };
 
 PeerOptions readOptions(int argc, char** argv) {
@@ -52,6 +53,8 @@ PeerOptions readOptions(int argc, char** argv) {
             o.Hashes = value;
         else if (name == "--version")
             o.Version = value;
+        else if (name == "--relay")
+            o.Relay = value;
         else if (name == "--hang-at")
             o.HangAt = std::strtod(value, nullptr);
     }
@@ -89,9 +92,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "peer: %s\n", text.c_str());
         std::fflush(stderr);
     };
-    net::NetworkStart together = options.Host
-                                     ? net::hostGame(0, options.Version, ".", options.Delay, say)
-                                     : net::joinGame(options.Join, options.Version);
+    net::NetworkStart together =
+        !options.Host ? net::joinGame(options.Join, options.Version)
+        : options.Relay.empty()
+            ? net::hostGame(0, options.Version, ".", options.Delay, say)
+            : net::hostGameViaRelay(options.Relay, options.Version, ".", options.Delay, say);
     if (!together.Link) {
         say(together.Problem);
         return 1;

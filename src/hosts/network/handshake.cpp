@@ -72,7 +72,7 @@ long delayForRoundTrip(double seconds) {
 
 Meeting welcomeGuest(Transport& link, const HostTerms& terms) {
     std::string problem;
-    const std::optional<Message> hello = nextMessage(link, terms.PatienceSeconds, problem);
+    const std::optional<Message> hello = nextMessage(link, terms.HelloPatienceSeconds, problem);
     if (!hello)
         return failed(link, problem);
     if (hello->Kind != MessageKind::Hello)

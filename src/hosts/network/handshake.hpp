@@ -17,12 +17,13 @@ struct Meeting {
 };
 
 struct HostTerms {
-    std::string_view Version;    // the game's
-    double StartOfDay = 0;       // the host's clock now
-    SharedFiles Files;           // the host's two files
-    long MinimumDelayFrames = 1; // the input delay is at least this
-    std::function<double()> Now; // seconds, steady: for the round trip
-    double PatienceSeconds = 10; // for each answer
+    std::string_view Version;         // the game's
+    double StartOfDay = 0;            // the host's clock now
+    SharedFiles Files;                // the host's two files
+    long MinimumDelayFrames = 1;      // the input delay is at least this
+    std::function<double()> Now;      // seconds, steady: for the round trip
+    double PatienceSeconds = 10;      // for each answer
+    double HelloPatienceSeconds = 10; // for the guest to say hello (through a relay: to come)
 };
 
 // The input delay for a round trip: the other side's frame must come before it is played.

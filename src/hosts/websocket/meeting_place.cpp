@@ -20,6 +20,7 @@ namespace {
 constexpr const char* ScoresName = "score.txt";
 constexpr const char* KeyboardName = "TAMBOREL.CFG";
 constexpr std::size_t LongestShared = MostFileBytes + 1024;
+constexpr double RelayRoomWaitSeconds = 115; // the relay drops a room idle for two minutes
 
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -77,12 +78,31 @@ std::string addressesToGive(unsigned short port) {
     return found.empty() ? "127.0.0.1:" + std::to_string(port) : found;
 }
 
+namespace {
+
+// The host's side of the meeting once a link is there.
+NetworkStart welcomeOnLink(NetworkStart start, HostTerms& terms) {
+    // Taken again now that the guest is here: game time starts from this moment.
+    terms.StartOfDay = localSecondsSinceMidnight();
+    const Meeting met = welcomeGuest(*start.Link, terms);
+    if (!met.Met)
+        return noGame(met.Problem);
+    start.Agreed = met.Agreed;
+    return start;
+}
+
+bool readHostFiles(const std::filesystem::path& directory, HostTerms& terms) {
+    return readShared(directory / ScoresName, terms.Files.Scores) &&
+           readShared(directory / KeyboardName, terms.Files.Keyboard);
+}
+
+} // namespace
+
 NetworkStart hostGame(unsigned short port, std::string_view version,
                       const std::filesystem::path& directory, long minimumDelayFrames,
                       const Notice& say) {
-    HostTerms terms{version, localSecondsSinceMidnight(), {}, minimumDelayFrames, steadySeconds};
-    if (!readShared(directory / ScoresName, terms.Files.Scores) ||
-        !readShared(directory / KeyboardName, terms.Files.Keyboard))
+    HostTerms terms{version, 0, {}, minimumDelayFrames, steadySeconds};
+    if (!readHostFiles(directory, terms))
         return noGame("score.txt or TAMBOREL.CFG cannot be read to be shared");
     std::string problem;
     NetworkStart start;
@@ -94,13 +114,31 @@ NetworkStart hostGame(unsigned short port, std::string_view version,
         problem);
     if (!start.Link)
         return noGame(problem);
-    // Taken again now that the guest is here: game time starts from this moment.
-    terms.StartOfDay = localSecondsSinceMidnight();
-    const Meeting met = welcomeGuest(*start.Link, terms);
-    if (!met.Met)
-        return noGame(met.Problem);
-    start.Agreed = met.Agreed;
-    return start;
+    return welcomeOnLink(std::move(start), terms);
+}
+
+NetworkStart hostGameViaRelay(std::string_view relayAddress, std::string_view version,
+                              const std::filesystem::path& directory, long minimumDelayFrames,
+                              const Notice& say) {
+    HostTerms terms{version, 0, {}, minimumDelayFrames, steadySeconds};
+    terms.HelloPatienceSeconds = RelayRoomWaitSeconds;
+    if (!readHostFiles(directory, terms))
+        return noGame("score.txt or TAMBOREL.CFG cannot be read to be shared");
+    std::string relay(relayAddress);
+    if (relay.rfind("ws://", 0) == 0)
+        relay = relay.substr(5);
+    relay = relay.substr(0, relay.find('/'));
+    std::string problem;
+    NetworkStart start;
+    start.Link = connectToGame("ws://" + relay + "/new", problem);
+    if (!start.Link)
+        return noGame(problem);
+    std::string room;
+    if (start.Link->receive(room, 10) != Received::Message || room.rfind("room ", 0) != 0)
+        return noGame("the relay at " + relay + " gave no room");
+    say("Waiting for the other player. Give them this address: ws://" + relay + "/join/" +
+        room.substr(5));
+    return welcomeOnLink(std::move(start), terms);
 }
 
 NetworkStart joinGame(std::string_view address, std::string_view version) {

@@ -27,6 +27,11 @@ struct NetworkStart {
 NetworkStart hostGame(unsigned short port, std::string_view version,
                       const std::filesystem::path& directory, long minimumDelayFrames,
                       const Notice& say);
+// The same through the relay at `relayAddress` ("HOST:PORT"): it gives a room and the address
+// to give is the room's.
+NetworkStart hostGameViaRelay(std::string_view relayAddress, std::string_view version,
+                              const std::filesystem::path& directory, long minimumDelayFrames,
+                              const Notice& say);
 NetworkStart joinGame(std::string_view address, std::string_view version);
 
 // The addresses of this machine a friend could reach, as "a.b.c.d:port".

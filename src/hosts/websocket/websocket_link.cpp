@@ -157,11 +157,13 @@ std::unique_ptr<Transport> waitForGuest(unsigned short port,
 }
 
 std::unique_ptr<Transport> connectToGame(std::string_view address, std::string& problem) {
-    std::string rest(address);
+    std::string rest(address), path = "/";
     if (rest.rfind("ws://", 0) == 0)
         rest = rest.substr(5);
-    if (const std::size_t slash = rest.find('/'); slash != std::string::npos)
+    if (const std::size_t slash = rest.find('/'); slash != std::string::npos) {
+        path = rest.substr(slash);
         rest = rest.substr(0, slash);
+    }
     const std::size_t colon = rest.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == rest.size()) {
         problem = "'" + std::string(address) + "' is not an address: give HOST:PORT";
@@ -176,7 +178,7 @@ std::unique_ptr<Transport> connectToGame(std::string_view address, std::string& 
         asio::connect(link->Socket.next_layer(), found, failure);
     if (!failure) {
         limitBlockingReads(link->Socket.next_layer(), HandshakeSeconds);
-        link->Socket.handshake(rest, "/", failure);
+        link->Socket.handshake(rest, path, failure);
     }
     if (failure) {
         problem = "cannot reach " + std::string(address) + ": " + failure.message();

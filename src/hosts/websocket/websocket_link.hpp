@@ -14,7 +14,7 @@ namespace net {
 std::unique_ptr<Transport> waitForGuest(unsigned short port,
                                         const std::function<void(unsigned short)>& listening,
                                         std::string& problem);
-// Connects to "HOST:PORT" (or "ws://HOST:PORT/").
+// Connects to "HOST:PORT" or "ws://HOST:PORT/PATH".
 std::unique_ptr<Transport> connectToGame(std::string_view address, std::string& problem);
 
 } // namespace net
