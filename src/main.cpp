@@ -24,11 +24,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tamborel: %s\n", text.c_str());
     };
     net::NetworkStart together;
-    if (options.HostGame)
+    if (options.HostGame && !options.RelayAddress.empty())
+        together = net::hostGameViaRelay(options.RelayAddress, gameVersion(), ".", 1, say);
+    else if (options.HostGame)
         together = net::hostGame(options.HostPort ? options.HostPort : net::DefaultPort,
                                  gameVersion(), ".", 1, say);
     else if (!options.JoinAddress.empty())
         together = net::joinGame(options.JoinAddress, gameVersion());
+    if (!options.RelayAddress.empty() && !options.HostGame) {
+        say("--relay goes with --host; the friend joins with the address it gives");
+        return 2;
+    }
     if ((options.HostGame || !options.JoinAddress.empty()) && !together.Link) {
         say(together.Problem);
         return 1;

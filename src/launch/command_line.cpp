@@ -41,6 +41,12 @@ constexpr OptionRow Options[] = {
          if (options.HostGame)
              options.Error = "--host and --join cannot go together";
      }},
+    {"--relay", "ADDRESS", "with --host: meet through the relay at ADDRESS (HOST:PORT)",
+     [](LaunchOptions& options, std::string_view value) {
+         options.RelayAddress = value;
+         if (value.empty())
+             options.Error = "--relay needs an address";
+     }},
 };
 
 const OptionRow* findOption(std::string_view name) {

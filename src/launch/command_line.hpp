@@ -12,6 +12,7 @@ struct LaunchOptions {
     bool HostGame = false;       // --host [PORT]: wait for a friend to join over the network
     unsigned short HostPort = 0; // the port asked for; 0 for the usual one
     std::string JoinAddress;     // --join ADDRESS: play in a friend's game
+    std::string RelayAddress;    // --relay ADDRESS: with --host, meet through a relay
 };
 
 // Reads the arguments after the program's name.

@@ -57,6 +57,7 @@ TEST(CommandLine, HostWithOrWithoutAPortAndJoin) {
         {{"--host", "--version"}, true, 0, ""},
         {{"--join", "192.168.1.5:7420"}, false, 0, "192.168.1.5:7420"},
         {{"--join=localhost:9"}, false, 0, "localhost:9"},
+        {{"--host", "--relay", "relay.example:7421"}, true, 0, ""},
     };
     for (const Case& c : cases) {
         const LaunchOptions options = parse(c.Arguments);
@@ -67,6 +68,7 @@ TEST(CommandLine, HostWithOrWithoutAPortAndJoin) {
     }
     EXPECT_NE(helpText().find("--host [PORT]"), std::string::npos);
     EXPECT_NE(helpText().find("--join ADDRESS"), std::string::npos);
+    EXPECT_EQ(parse({"--host", "--relay", "r:1"}).RelayAddress, "r:1");
 }
 
 TEST(CommandLine, AWrongPortOrAddressIsOneLine) {
@@ -82,6 +84,7 @@ TEST(CommandLine, AWrongPortOrAddressIsOneLine) {
         {{"--join="}, "--join needs an address"},
         {{"--host", "--join", "a:1"}, "--host and --join cannot go together"},
         {{"--join", "a:1", "--host"}, "--host and --join cannot go together"},
+        {{"--host", "--relay="}, "--relay needs an address"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parse(c.Arguments).Error, c.Error) << c.Arguments.back();

@@ -118,66 +118,95 @@ Meeting welcomeGuest(Transport& link, const HostTerms& terms) {
     return meeting;
 }
 
+namespace {
+
+// What the guest has heard from the host so far.
+struct Joining {
+    Meeting Result{false, {}, {}};
+    std::optional<Message> Welcome;
+};
+
+// A problem when the welcome asks for what this game cannot do.
+std::string takeWelcome(Joining& joining, Message& message) {
+    if (joining.Welcome)
+        return "The host sent a message out of place.";
+    if (message.Number < 1 || message.Number > LongestDelayFrames ||
+        message.FileSizes[ScoresFile] > LongestFileBytes ||
+        message.FileSizes[KeyboardFile] > LongestFileBytes)
+        return "The host asked for what this game cannot do.";
+    Session& agreed = joining.Result.Agreed;
+    agreed.DelayFrames = message.Number;
+    agreed.StartOfDay = message.StartOfDay;
+    agreed.Files.Scores = emptyIfPresent(message.FileSizes[ScoresFile]);
+    agreed.Files.Keyboard = emptyIfPresent(message.FileSizes[KeyboardFile]);
+    joining.Welcome = std::move(message);
+    return {};
+}
+
+std::string takeFilePart(Joining& joining, const Message& message) {
+    SharedFiles& files = joining.Result.Agreed.Files;
+    std::optional<std::string>& file = message.Which == ScoresFile ? files.Scores : files.Keyboard;
+    if (!joining.Welcome || !file ||
+        static_cast<std::int64_t>(file->size() + message.Text.size()) >
+            joining.Welcome->FileSizes[message.Which])
+        return "The host sent more of a file than it said.";
+    *file += message.Text;
+    return {};
+}
+
+bool filesWhole(const Joining& joining) {
+    const auto whole = [&](const std::optional<std::string>& file, SharedFile which) {
+        return static_cast<std::int64_t>(file ? file->size() : -1) ==
+               joining.Welcome->FileSizes[which];
+    };
+    const SharedFiles& files = joining.Result.Agreed.Files;
+    return joining.Welcome && whole(files.Scores, ScoresFile) &&
+           whole(files.Keyboard, KeyboardFile);
+}
+
+// A problem when the message ends the meeting badly; sets Met when it ends it well.
+std::string takeFromHost(Transport& link, Joining& joining, Message& message) {
+    switch (message.Kind) {
+    case MessageKind::Refuse:
+        return message.Text;
+    case MessageKind::Ping:
+        if (joining.Welcome)
+            return "The host sent a message out of place.";
+        sendKind(link, MessageKind::Pong, message.Number);
+        return {};
+    case MessageKind::Welcome:
+        return takeWelcome(joining, message);
+    case MessageKind::FilePart:
+        return takeFilePart(joining, message);
+    case MessageKind::Start:
+        if (!filesWhole(joining))
+            return "The host started before its files had come.";
+        joining.Result.Met = true;
+        return {};
+    default:
+        return "The host sent a message out of place.";
+    }
+}
+
+} // namespace
+
 Meeting joinHost(Transport& link, std::string_view version, double patienceSeconds) {
     Message hello;
     hello.Kind = MessageKind::Hello;
     hello.Text = std::string(version);
     if (!link.send(encodeMessage(hello)))
         return failed(link, "The host closed the link.");
-    Meeting meeting{false, {}, {}};
-    std::optional<Message> welcome;
+    Joining joining;
     std::string problem;
-    for (;;) {
+    while (!joining.Result.Met) {
         std::optional<Message> message = nextMessage(link, patienceSeconds, problem);
         if (!message)
             return failed(link, problem);
-        switch (message->Kind) {
-        case MessageKind::Refuse:
-            return failed(link, message->Text);
-        case MessageKind::Ping:
-            if (welcome)
-                return failed(link, "The host sent a message out of place.");
-            sendKind(link, MessageKind::Pong, message->Number);
-            break;
-        case MessageKind::Welcome:
-            if (welcome)
-                return failed(link, "The host sent a message out of place.");
-            if (message->Number < 1 || message->Number > LongestDelayFrames ||
-                message->FileSizes[ScoresFile] > LongestFileBytes ||
-                message->FileSizes[KeyboardFile] > LongestFileBytes)
-                return failed(link, "The host asked for what this game cannot do.");
-            welcome = std::move(message);
-            meeting.Agreed.DelayFrames = welcome->Number;
-            meeting.Agreed.StartOfDay = welcome->StartOfDay;
-            meeting.Agreed.Files.Scores = emptyIfPresent(welcome->FileSizes[ScoresFile]);
-            meeting.Agreed.Files.Keyboard = emptyIfPresent(welcome->FileSizes[KeyboardFile]);
-            break;
-        case MessageKind::FilePart: {
-            std::optional<std::string>& file = message->Which == ScoresFile
-                                                   ? meeting.Agreed.Files.Scores
-                                                   : meeting.Agreed.Files.Keyboard;
-            if (!welcome || !file ||
-                static_cast<std::int64_t>(file->size() + message->Text.size()) >
-                    welcome->FileSizes[message->Which])
-                return failed(link, "The host sent more of a file than it said.");
-            *file += message->Text;
-            break;
-        }
-        case MessageKind::Start: {
-            const auto whole = [&](const std::optional<std::string>& file, SharedFile which) {
-                return static_cast<std::int64_t>(file ? file->size() : -1) ==
-                       welcome->FileSizes[which];
-            };
-            if (!welcome || !whole(meeting.Agreed.Files.Scores, ScoresFile) ||
-                !whole(meeting.Agreed.Files.Keyboard, KeyboardFile))
-                return failed(link, "The host started before its files had come.");
-            meeting.Met = true;
-            return meeting;
-        }
-        default:
-            return failed(link, "The host sent a message out of place.");
-        }
+        problem = takeFromHost(link, joining, *message);
+        if (!problem.empty())
+            return failed(link, problem);
     }
+    return joining.Result;
 }
 
 } // namespace net

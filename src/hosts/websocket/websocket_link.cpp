@@ -32,7 +32,13 @@ struct WebSocketLink : Transport {
     bool Reading = false;
     bool Gone = false;
 
-    ~WebSocketLink() override { close(); }
+    ~WebSocketLink() override {
+        try {
+            close();
+        } catch (
+            ...) { // NOLINT(bugprone-empty-catch): a link that fails to close is gone all the same
+        }
+    }
 
     // Runs handlers until `done` holds or the deadline passes.
     template <typename Done> void runUntil(Done done, Clock::time_point deadline) {
