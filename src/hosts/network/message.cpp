@@ -1,11 +1,24 @@
 #include "hosts/network/message.hpp"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace net {
 
 namespace {
+
+// The bits of a double and back, alike on every machine (the browser's library has no bit_cast).
+std::uint64_t bitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+double doubleOf(std::uint64_t bits) {
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 void putNumber(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -59,7 +72,7 @@ void putBody(std::string& out, const Message& m) {
         break;
     case MessageKind::Welcome:
         putNumber(out, m.Number, 4);
-        putNumber(out, std::bit_cast<std::uint64_t>(m.StartOfDay), 8);
+        putNumber(out, bitsOf(m.StartOfDay), 8);
         for (const std::int64_t size : m.FileSizes)
             putNumber(out, static_cast<std::uint64_t>(size), 8);
         break;
@@ -100,7 +113,7 @@ bool takeBody(Reader& r, Message& m) {
         return true;
     case MessageKind::Welcome:
         m.Number = static_cast<std::uint32_t>(takeNumber(r, 4));
-        m.StartOfDay = std::bit_cast<double>(takeNumber(r, 8));
+        m.StartOfDay = doubleOf(takeNumber(r, 8));
         for (std::int64_t& size : m.FileSizes)
             size = static_cast<std::int64_t>(takeNumber(r, 8));
         return std::isfinite(m.StartOfDay) && m.StartOfDay >= 0 && m.StartOfDay < 86400 &&

@@ -1,6 +1,6 @@
 #include "hosts/network/screen_hash.hpp"
 
-#include <bit>
+#include <cstring>
 
 #include "platform/screen/screen.hpp"
 
@@ -27,7 +27,9 @@ std::uint64_t hashScreen(const Screen& screen, double gameSeconds) {
     mix(hash, static_cast<std::uint64_t>(screen.Height), 4);
     for (const std::uint8_t pixel : screen.Pixels)
         mix(hash, pixel, 1);
-    mix(hash, std::bit_cast<std::uint64_t>(gameSeconds), 8);
+    std::uint64_t timeBits = 0;
+    std::memcpy(&timeBits, &gameSeconds, sizeof timeBits);
+    mix(hash, timeBits, 8);
     return hash;
 }
 
