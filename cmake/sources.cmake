@@ -13,6 +13,9 @@
 #   tamborel_launch<suffix>    src/launch: the program's command line, for main alone
 #   tamborel_partner<suffix>   src/partner: the computer partner, on top of the rules, trying
 #                              placements on the headless host
+#   tamborel_network<suffix>   src/hosts/network: two games in lockstep over any transport
+#   tamborel_websocket<suffix> src/hosts/websocket: the desktop's link for it (Boost.Beast)
+#   tamborel_relay<suffix>     src/relay: the relay that pairs two games (Boost.Beast)
 #   (tamborel_web_host, src/hosts/web, is added by cmake/web.cmake)
 #
 # Each library compiles against an include root of its own that holds only the folders it may
@@ -32,6 +35,9 @@ set(TAMBOREL_SEES_web_host platform hosts/web)
 set(TAMBOREL_SEES_replay platform hosts/replay)
 set(TAMBOREL_SEES_launch launch)
 set(TAMBOREL_SEES_partner platform play hosts/headless partner)
+set(TAMBOREL_SEES_network platform hosts/network)
+set(TAMBOREL_SEES_websocket platform hosts/network hosts/websocket)
+set(TAMBOREL_SEES_relay relay)
 
 set(TAMBOREL_FOLDER_rules play)
 set(TAMBOREL_FOLDER_persist persist)
@@ -43,9 +49,13 @@ set(TAMBOREL_FOLDER_web_host hosts/web)
 set(TAMBOREL_FOLDER_replay hosts/replay)
 set(TAMBOREL_FOLDER_launch launch)
 set(TAMBOREL_FOLDER_partner partner)
+set(TAMBOREL_FOLDER_network hosts/network)
+set(TAMBOREL_FOLDER_websocket hosts/websocket)
+set(TAMBOREL_FOLDER_relay relay)
 
 file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
-foreach(layer rules persist pages flow headless sdl web_host replay launch partner)
+foreach(layer rules persist pages flow headless sdl web_host replay launch partner network websocket
+        relay)
     file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()
@@ -82,8 +92,9 @@ function(tamborel_add_layer layer suffix options)
 endfunction()
 
 # tamborel_add_libraries(<suffix> [SDL] [OPTIONS <private compile options>...])
-# Adds the layers above with <suffix>, the headless host, and with SDL the window host (which
-# needs the PkgConfig::SDL2 and PNG::PNG targets).
+# Adds the layers above with <suffix>, the headless host, and with SDL the desktop's hosts: the
+# window host (which needs the PkgConfig::SDL2 and PNG::PNG targets) and the WebSocket link
+# (Boost::headers).
 function(tamborel_add_libraries suffix)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "SDL" "" "OPTIONS")
     tamborel_add_layer(platform "${suffix}" "${ARG_OPTIONS}")
@@ -98,6 +109,7 @@ function(tamborel_add_libraries suffix)
                                PRIVATE TAMBOREL_VERSION="${PROJECT_VERSION}")
     tamborel_add_layer(launch "${suffix}" "${ARG_OPTIONS}")
     tamborel_add_layer(partner "${suffix}" "${ARG_OPTIONS}" tamborel_rules tamborel_headless)
+    tamborel_add_layer(network "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
     target_compile_definitions(tamborel_launch${suffix}
                                PRIVATE TAMBOREL_VERSION="${PROJECT_VERSION}")
     target_include_directories(tamborel_launch${suffix} INTERFACE ${TAMBOREL_SOURCE_DIR})
@@ -110,5 +122,14 @@ function(tamborel_add_libraries suffix)
     if(ARG_SDL)
         tamborel_add_layer(sdl "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
         target_link_libraries(tamborel_sdl${suffix} PUBLIC PkgConfig::SDL2 PNG::PNG)
+        tamborel_add_layer(websocket "${suffix}" "${ARG_OPTIONS}" tamborel_network)
+        target_link_libraries(tamborel_websocket${suffix} PUBLIC Boost::headers)
+        tamborel_add_layer(relay "${suffix}" "${ARG_OPTIONS}")
+        target_link_libraries(tamborel_relay${suffix} PUBLIC Boost::headers)
+        # GCC 12 takes Boost.Beast's optional lengths for unset once inlined (a false warning).
+        foreach(beast websocket relay)
+            target_compile_options(tamborel_${beast}${suffix} PUBLIC -Wno-maybe-uninitialized)
+        endforeach()
+        target_include_directories(tamborel_relay${suffix} INTERFACE ${TAMBOREL_SOURCE_DIR})
     endif()
 endfunction()

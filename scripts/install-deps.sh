@@ -6,7 +6,7 @@
 #   sh scripts/install-deps.sh web     the browser build
 #   sh scripts/install-deps.sh deb     the Debian package
 set -e
-PLAY="cmake g++ make pkg-config libsdl2-dev libpng-dev"
+PLAY="cmake g++ make pkg-config libsdl2-dev libpng-dev libboost-dev"
 TESTS="libgtest-dev xvfb xdotool clang libclang-rt-14-dev python3 libx11-6 clang-format clang-tidy chromium python3-websocket lintian desktop-file-utils appstream man-db groff"
 WEB="cmake make python3 nodejs emscripten"
 DEB="dpkg-dev debhelper file librsvg2-bin xz-utils"

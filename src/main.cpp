@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -8,6 +9,7 @@
 #include "hosts/replay/recording_host.hpp"
 #include "hosts/replay/replay_files.hpp"
 #include "hosts/sdl/sdl_host.hpp"
+#include "hosts/websocket/meeting_place.hpp"
 #include "launch/command_line.hpp"
 #include "partner/partner_host.hpp"
 #include "play/game.hpp"
@@ -35,28 +37,61 @@ void runGame(Host& host, SdlHost& window, PartnerHost* partners, const LaunchOpt
     }
 }
 
-int play(const LaunchOptions& options) {
-    const std::string& recordFile = options.RecordFile;
-    if (recordFile.empty()) {
-        SdlHost window;
-        PartnerHost partners(window);
-        runGame(partners, window, &partners, options, ".");
-        return 0;
+// Meets the friend of a network game before the window opens; no link when none was asked for.
+bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::NetworkStart& together) {
+    if (options.HostGame && !options.RelayAddress.empty())
+        together = net::hostGameViaRelay(options.RelayAddress, gameVersion(), ".", 1, say);
+    else if (options.HostGame)
+        together = net::hostGame(options.HostPort ? options.HostPort : net::DefaultPort,
+                                 gameVersion(), ".", 1, say);
+    else if (!options.JoinAddress.empty())
+        together = net::joinGame(options.JoinAddress, gameVersion());
+    if ((options.HostGame || !options.JoinAddress.empty()) && !together.Link) {
+        say(together.Problem);
+        return false;
     }
-    RecordingStart start = startRecording(".");
-    if (!start.Error.empty()) {
-        std::fprintf(stderr, "tamborel: cannot record: %s\n", start.Error.c_str());
+    return true;
+}
+
+// The window, under the computer partners, under the other player's keys when there is one,
+// under the recording when one is asked for: a recording keeps every key the game took.
+int play(const LaunchOptions& options) {
+    const net::Notice say = [](const std::string& text) {
+        std::fprintf(stderr, "tamborel: %s\n", text.c_str());
+    };
+    net::NetworkStart together;
+    if (!meetFriend(options, say, together))
         return 1;
+    const std::filesystem::path files =
+        together.GuestDirectory.empty() ? std::filesystem::path(".") : together.GuestDirectory;
+    std::optional<RecordingStart> start;
+    if (!options.RecordFile.empty()) {
+        start = startRecording(files);
+        if (!start->Error.empty()) {
+            std::fprintf(stderr, "tamborel: cannot record: %s\n", start->Error.c_str());
+            net::forgetGuestFiles(together);
+            return 1;
+        }
     }
     SdlHost window;
     PartnerHost partners(window);
-    RecordingHost host(partners);
-    host.Run = std::move(start.Run);
-    runGame(host, window, &partners, options, ".");
-    const std::string error = saveReplay(recordFile, host.Run);
-    if (!error.empty()) {
-        std::fprintf(stderr, "tamborel: %s\n", error.c_str());
-        return 1;
+    std::optional<net::LockstepHost> lockstep;
+    if (together.Link)
+        lockstep.emplace(partners, std::move(together.Link), together.Agreed, say);
+    Host& shared = lockstep ? static_cast<Host&>(*lockstep) : partners;
+    std::optional<RecordingHost> recording;
+    if (start) {
+        recording.emplace(shared);
+        recording->Run = std::move(start->Run);
+    }
+    runGame(recording ? static_cast<Host&>(*recording) : shared, window, &partners, options, files);
+    net::forgetGuestFiles(together);
+    if (recording) {
+        const std::string error = saveReplay(options.RecordFile, recording->Run);
+        if (!error.empty()) {
+            std::fprintf(stderr, "tamborel: %s\n", error.c_str());
+            return 1;
+        }
     }
     return 0;
 }
@@ -94,6 +129,11 @@ int main(int argc, char** argv) {
     if (options.ShowHelp || options.ShowVersion) {
         std::fputs((options.ShowHelp ? helpText() : versionText()).c_str(), stdout);
         return 0;
+    }
+    if (!options.RelayAddress.empty() && !options.HostGame) {
+        std::fprintf(stderr, "tamborel: --relay goes with --host; the friend joins with the "
+                             "address it gives\n");
+        return 2;
     }
     // The game names its files, and F12 its pictures, relative to the current directory: moving
     // there moves them all. A replay named on the command line stays where it was named.

@@ -1,6 +1,7 @@
 #include "launch/command_line.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 namespace {
@@ -56,6 +57,33 @@ constexpr OptionRow Options[] = {
     {"--partner", "COLOUR", "the computer plays red, purple or both", setPartner},
     {"--strength", "NAME", "the computer partner: gentle, steady (the default) or sharp",
      setStrength},
+    {"--host", "[PORT]", "wait for a friend to join this game over the network",
+     [](LaunchOptions& options, std::string_view value) {
+         options.HostGame = true;
+         unsigned port = 0;
+         const auto [end, failure] = std::from_chars(value.begin(), value.end(), port);
+         if (!value.empty() &&
+             (failure != std::errc() || end != value.end() || port < 1 || port > 65535))
+             options.Error =
+                 "--host takes a port from 1 to 65535, not '" + std::string(value) + "'";
+         options.HostPort = static_cast<unsigned short>(port);
+         if (!options.JoinAddress.empty())
+             options.Error = "--host and --join cannot go together";
+     }},
+    {"--join", "ADDRESS", "play in a friend's game at ADDRESS (HOST:PORT)",
+     [](LaunchOptions& options, std::string_view value) {
+         options.JoinAddress = value;
+         if (value.empty())
+             options.Error = "--join needs an address";
+         if (options.HostGame)
+             options.Error = "--host and --join cannot go together";
+     }},
+    {"--relay", "ADDRESS", "with --host: meet through the relay at ADDRESS (HOST:PORT)",
+     [](LaunchOptions& options, std::string_view value) {
+         options.RelayAddress = value;
+         if (value.empty())
+             options.Error = "--relay needs an address";
+     }},
 };
 
 const OptionRow* findOption(std::string_view name) {
@@ -88,7 +116,14 @@ LaunchOptions parseCommandLine(std::span<const char* const> arguments) {
             options.Error = std::string(argument) + " takes no value";
             return options;
         }
-        if (!row->Value.empty() && !valueGiven) {
+        // A value in brackets may be left out.
+        const bool mayGoWithout = row->Value.starts_with('[');
+        if (mayGoWithout && !valueGiven && at + 1 < arguments.size() &&
+            !std::string_view(arguments[at + 1]).starts_with('-')) {
+            value = arguments[++at];
+            valueGiven = true;
+        }
+        if (!row->Value.empty() && !valueGiven && !mayGoWithout) {
             if (at + 1 >= arguments.size()) {
                 options.Error = std::string(argument) + " needs " + std::string(row->Value);
                 return options;

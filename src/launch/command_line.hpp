@@ -14,7 +14,11 @@ struct LaunchOptions {
     bool PartnerPurple = false; // --partner purple or both: the computer plays purple
     std::string PartnerStrength = "steady"; // --strength: gentle, steady or sharp
     std::string Error;                      // one line saying what is wrong; empty when all is well
-    std::string Directory; // --dir: where the game keeps its files; empty: where it started
+    std::string Directory;       // --dir: where the game keeps its files; empty: where it started
+    bool HostGame = false;       // --host [PORT]: wait for a friend to join over the network
+    unsigned short HostPort = 0; // the port asked for; 0 for the usual one
+    std::string JoinAddress;     // --join ADDRESS: play in a friend's game
+    std::string RelayAddress;    // --relay ADDRESS: with --host, meet through a relay
 };
 
 // Reads the arguments after the program's name.

@@ -114,4 +114,51 @@ TEST(CommandLine, ThePartnersColoursAndStrength) {
     EXPECT_NE(helpText().find("--partner COLOUR"), std::string::npos);
 }
 
+TEST(CommandLine, HostWithOrWithoutAPortAndJoin) {
+    struct Case {
+        std::vector<const char*> Arguments;
+        bool Host;
+        unsigned short Port;
+        const char* Join;
+    };
+    const Case cases[] = {
+        {{"--host"}, true, 0, ""},
+        {{"--host", "7000"}, true, 7000, ""},
+        {{"--host=65535"}, true, 65535, ""},
+        {{"--host", "--version"}, true, 0, ""},
+        {{"--join", "192.168.1.5:7420"}, false, 0, "192.168.1.5:7420"},
+        {{"--join=localhost:9"}, false, 0, "localhost:9"},
+        {{"--host", "--relay", "relay.example:7421"}, true, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const LaunchOptions options = parse(c.Arguments);
+        EXPECT_EQ(options.Error, "") << c.Arguments.back();
+        EXPECT_EQ(options.HostGame, c.Host) << c.Arguments.back();
+        EXPECT_EQ(options.HostPort, c.Port) << c.Arguments.back();
+        EXPECT_EQ(options.JoinAddress, c.Join) << c.Arguments.back();
+    }
+    EXPECT_NE(helpText().find("--host [PORT]"), std::string::npos);
+    EXPECT_NE(helpText().find("--join ADDRESS"), std::string::npos);
+    EXPECT_EQ(parse({"--host", "--relay", "r:1"}).RelayAddress, "r:1");
+}
+
+TEST(CommandLine, AWrongPortOrAddressIsOneLine) {
+    struct Case {
+        std::vector<const char*> Arguments;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {{"--host", "0"}, "--host takes a port from 1 to 65535, not '0'"},
+        {{"--host=65536"}, "--host takes a port from 1 to 65535, not '65536'"},
+        {{"--host", "80x"}, "--host takes a port from 1 to 65535, not '80x'"},
+        {{"--join"}, "--join needs ADDRESS"},
+        {{"--join="}, "--join needs an address"},
+        {{"--host", "--join", "a:1"}, "--host and --join cannot go together"},
+        {{"--join", "a:1", "--host"}, "--host and --join cannot go together"},
+        {{"--host", "--relay="}, "--relay needs an address"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parse(c.Arguments).Error, c.Error) << c.Arguments.back();
+}
+
 } // namespace

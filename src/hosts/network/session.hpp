@@ -1,0 +1,21 @@
+#pragma once
+// What the two games agreed on before frame 0.
+#include <optional>
+#include <string>
+
+namespace net {
+
+// The host's two files as they were when the game was shared: no value when it has none.
+struct SharedFiles {
+    std::optional<std::string> Scores;   // score.txt
+    std::optional<std::string> Keyboard; // TAMBOREL.CFG
+};
+
+struct Session {
+    bool IsHost = false;
+    long DelayFrames = 1;  // frames between taking a key and playing it
+    double StartOfDay = 0; // the host's time of day at game time 0, for both games' clocks
+    SharedFiles Files;
+};
+
+} // namespace net

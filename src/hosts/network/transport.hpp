@@ -1,0 +1,24 @@
+#pragma once
+// What carries the messages between the two games: whole messages, in order, or nothing more.
+#include <string>
+#include <string_view>
+
+namespace net {
+
+enum class Received {
+    Message, // one whole message was put in `into`
+    Nothing, // none came within the time given
+    Closed,  // the link is gone; nothing more will come
+};
+
+struct Transport {
+    virtual ~Transport() = default;
+    // False when the link is gone.
+    virtual bool send(std::string_view message) = 0;
+    // Waits at most `seconds` for the next message.
+    virtual Received receive(std::string& into, double seconds) = 0;
+    // Ends the link; the other side then receives Closed once what was sent before has come.
+    virtual void close() = 0;
+};
+
+} // namespace net

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "hosts/network/lockstep_host.hpp"
+#include "hosts/network/screen_hash.hpp"
+#include "network/scripted_link.hpp"
+#include "platform/screen/screen.hpp"
+
+using namespace net;
+
+namespace {
+
+// A host that takes the keys given for each frame and keeps what the game was handed.
+struct KeysByFrame : Host {
+    std::map<long, std::vector<std::string>> Typed;
+    long Frame = 0;
+    bool frame(const Screen&, std::deque<std::string>& keys, double) override {
+        for (const std::string& key : Typed[Frame])
+            keys.push_back(key);
+        ++Frame;
+        return true;
+    }
+    double secondsSinceMidnight(double) override { return 0; }
+};
+
+struct OneSide {
+    explicit OneSide(bool isHost, long delay = 2) {
+        Session session;
+        session.IsHost = isHost;
+        session.DelayFrames = delay;
+        session.StartOfDay = 86390;
+        Net =
+            std::make_unique<LockstepHost>(Inner, std::make_unique<ScriptedLink>(Record), session,
+                                           [this](const std::string& t) { Notices.push_back(t); });
+    }
+    LinkRecord Record;
+    KeysByFrame Inner;
+    std::unique_ptr<LockstepHost> Net;
+    std::vector<std::string> Notices;
+    Screen TheScreen;
+    // Plays one frame; the keys the game was handed.
+    std::deque<std::string> play() {
+        std::deque<std::string> keys;
+        Net->frame(TheScreen, keys, static_cast<double>(Net->Frame) / 60);
+        return keys;
+    }
+    bool told(const std::string& part) const {
+        for (const std::string& notice : Notices)
+            if (notice.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(Lockstep, KeysOfFrameFEnterBothQueuesAtFPlusDelayHostsFirst) {
+    for (const bool isHost : {true, false}) {
+        OneSide side(isHost, 2);
+        side.Inner.Typed[0] = {"a"};
+        side.Inner.Typed[1] = {"b", "c"};
+        for (std::uint32_t f = 0; f < 4; ++f)
+            side.Record.Incoming.push_back(frameMessage(f, f == 0 ? std::vector<std::string>{"X"}
+                                                                  : std::vector<std::string>{}));
+        std::vector<std::deque<std::string>> handed;
+        for (int f = 0; f < 4; ++f)
+            handed.push_back(side.play());
+        const std::deque<std::string> atTwo =
+            isHost ? std::deque<std::string>{"a", "X"} : std::deque<std::string>{"X", "a"};
+        EXPECT_TRUE(handed[0].empty());
+        EXPECT_TRUE(handed[1].empty());
+        EXPECT_EQ(handed[2], atTwo);
+        EXPECT_EQ(handed[3], (std::deque<std::string>{"b", "c"}));
+        // Every frame sent, with the keys taken in it.
+        ASSERT_GE(side.Record.Sent.size(), 4u);
+        EXPECT_EQ(side.Record.Sent[0].Kind, MessageKind::Frame);
+        EXPECT_EQ(side.Record.Sent[0].Keys, (std::vector<std::string>{"a"}));
+        EXPECT_TRUE(side.Notices.empty());
+    }
+}
+
+TEST(Lockstep, BothClocksFollowTheHostsStartAcrossMidnight) {
+    OneSide side(false);
+    EXPECT_DOUBLE_EQ(side.Net->secondsSinceMidnight(5), 86395);
+    EXPECT_DOUBLE_EQ(side.Net->secondsSinceMidnight(15), 5);
+}
+
+TEST(Lockstep, AStallIsSaidAfterOneSecondAndTheGameWaits) {
+    OneSide side(true, 1);
+    side.Record.Incoming.push_back(frameMessage(0));
+    side.play(); // frame 0 needs nothing
+    side.play(); // frame 1 needs the other's frame 0
+    EXPECT_TRUE(side.Notices.empty());
+    // Frame 2 waits: nothing comes for a while, then the frame.
+    side.Record.NothingAnswers = 0;
+    const double stepsToOneSecond = 1 / side.Net->WaitStepSeconds;
+    // The scripted link answers Nothing until the test gives the frame; give it after the notice.
+    side.Net->Say = [&](const std::string& text) {
+        side.Notices.push_back(text);
+        if (text.find("Waiting") != std::string::npos)
+            side.Record.Incoming.push_back(frameMessage(1, {"k"}));
+    };
+    const std::deque<std::string> handed = side.play();
+    EXPECT_NEAR(side.Record.NothingAnswers, stepsToOneSecond, 1);
+    ASSERT_EQ(side.Notices.size(), 2u);
+    EXPECT_EQ(side.Notices[0], "Waiting for the other player...");
+    EXPECT_EQ(side.Notices[1], "The other player is back.");
+    EXPECT_EQ(handed, std::deque<std::string>{"k"});
+    EXPECT_TRUE(side.Net->Connected);
+}
+
+TEST(Lockstep, FaultsEndTheSharedGameCalmlyAndItGoesOnAlone) {
+    Message wrongCheck;
+    wrongCheck.Kind = MessageKind::Check;
+    wrongCheck.Number = 0;
+    wrongCheck.Value = 1;
+    const struct {
+        const char* What;
+        std::vector<std::string> Incoming;
+        bool CloseAfter;
+        const char* Said;
+    } cases[] = {
+        {"the other leaves", {frameMessage(0)}, true, "The other player has left."},
+        {"a goodbye",
+         {frameMessage(0), encodeMessage(messageOf(MessageKind::Bye))},
+         false,
+         "The other player has left."},
+        {"junk", {frameMessage(0), "\x01\x08garbage"}, false, "could not be read"},
+        {"oversized",
+         {frameMessage(0), std::string(MaxMessageBytes + 1, '\x01')},
+         false,
+         "could not be read"},
+        {"out of order", {frameMessage(0), frameMessage(5)}, false, "out of order"},
+        {"out of place",
+         {frameMessage(0), encodeMessage(messageOf(MessageKind::Start))},
+         false,
+         "out of place"},
+        {"the games differ",
+         {encodeMessage(wrongCheck), frameMessage(0)},
+         false,
+         "no longer agree"},
+        {"silence", {frameMessage(0)}, false, "has not answered for 15 seconds"},
+    };
+    for (const auto& c : cases) {
+        OneSide side(true, 1);
+        side.Inner.Typed[3] = {"z"};
+        side.Inner.Typed[4] = {"y"};
+        side.Record.Incoming.assign(c.Incoming.begin(), c.Incoming.end());
+        side.Record.CloseWhenEmpty = c.CloseAfter;
+        std::vector<std::deque<std::string>> handed;
+        for (int f = 0; f < 6; ++f)
+            handed.push_back(side.play());
+        EXPECT_TRUE(side.told(c.Said)) << c.What;
+        EXPECT_TRUE(side.told("The game goes on here alone.")) << c.What;
+        EXPECT_FALSE(side.Net->Connected) << c.What;
+        EXPECT_TRUE(side.Record.Closed) << c.What;
+        // Alone, the keys taken here are played at once.
+        EXPECT_EQ(handed[3], std::deque<std::string>{"z"}) << c.What;
+        EXPECT_EQ(handed[4], std::deque<std::string>{"y"}) << c.What;
+    }
+}
+
+TEST(Lockstep, ADesyncIsToldToTheOtherSide) {
+    OneSide side(false, 1);
+    Message check;
+    check.Kind = MessageKind::Check;
+    check.Value = hashScreen(side.TheScreen, 0) + 1;
+    side.Record.Incoming.push_back(encodeMessage(check));
+    side.play();
+    side.play();
+    ASSERT_FALSE(side.Record.Sent.empty());
+    EXPECT_EQ(side.Record.Sent.back().Kind, MessageKind::Bye);
+    EXPECT_TRUE(side.told("no longer agree"));
+}
+
+TEST(Lockstep, QuittingSaysGoodbye) {
+    struct Quitting : Host {
+        bool frame(const Screen&, std::deque<std::string>&, double) override {
+            throw QuitRequested{};
+        }
+        double secondsSinceMidnight(double) override { return 0; }
+    } inner;
+    LinkRecord record;
+    LockstepHost net(inner, std::make_unique<ScriptedLink>(record), Session{}, [](auto&) {});
+    Screen screen;
+    std::deque<std::string> keys;
+    EXPECT_THROW(net.frame(screen, keys, 0), QuitRequested);
+    ASSERT_EQ(record.Sent.size(), 1u);
+    EXPECT_EQ(record.Sent[0].Kind, MessageKind::Bye);
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "flow/start_up.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "hosts/network/handshake.hpp"
+#include "hosts/network/lockstep_host.hpp"
+#include "hosts/network/memory_pipe.hpp"
+#include "hosts/network/screen_hash.hpp"
+#include "persist/key_file.hpp"
+#include "persist/score_file.hpp"
+#include "play/game.hpp"
+#include "support/test_support.hpp"
+
+using namespace net;
+
+namespace {
+
+constexpr const char* Version = "1.0";
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The keys a monkey might type on either side, menus and play alike.
+const std::vector<std::string> SomeKeys = {"1",
+                                           "2",
+                                           "3",
+                                           "4",
+                                           "5",
+                                           "9",
+                                           "\r",
+                                           "\x1b",
+                                           "x",
+                                           "c",
+                                           "s",
+                                           "l",
+                                           "a",
+                                           "z",
+                                           "q",
+                                           "p",
+                                           "m",
+                                           " ",
+                                           std::string("\0H", 2),
+                                           std::string("\0P", 2),
+                                           std::string("\0K", 2),
+                                           std::string("\0M", 2)};
+
+// One of the two games: its own directory, headless, typing random keys.
+struct NetPlayer {
+    NetPlayer(unsigned keySeed, double startOfDay, double stopAt)
+        : Dir(std::filesystem::temp_directory_path() /
+              ("tamborel-net-" + std::to_string(keySeed) + "-" +
+               std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
+          Random(keySeed) {
+        std::filesystem::create_directories(Dir);
+        Inner.StartOfDay = startOfDay;
+        Inner.StopAt = stopAt;
+        Inner.OnFrame = [this](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
+                               double seconds) {
+            Hashes.push_back(hashScreen(screen, seconds));
+            if (Random() % 4 == 0)
+                keys.push_back(SomeKeys[Random() % SomeKeys.size()]);
+        };
+    }
+    ~NetPlayer() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Dir, ignored);
+    }
+    void play(std::unique_ptr<Transport> link, const Session& session) {
+        LockstepHost net(Inner, std::move(link), session,
+                         [this](const std::string& text) { Notices.push_back(text); });
+        Game game{net};
+        game.File.Directory = Dir;
+        try {
+            runProgram(game);
+        } catch (const QuitRequested&) {
+        }
+        Frames = net.Frame;
+    }
+    std::filesystem::path Dir;
+    std::mt19937 Random;
+    HeadlessHost Inner;
+    std::vector<std::uint64_t> Hashes;
+    std::vector<std::string> Notices;
+    long Frames = 0;
+};
+
+void writeShared(const std::filesystem::path& dir, const SharedFiles& files) {
+    if (files.Scores)
+        writeBytes(dir / ScoreFileName, *files.Scores);
+    if (files.Keyboard)
+        writeBytes(dir / KeyboardFileName, *files.Keyboard);
+}
+
+} // namespace
+
+TEST(NetworkPair, TwoGamesWithRandomKeysOnBothSidesShowTheSameScreenAtEveryFrame) {
+    for (const long delay : {1L, 4L}) {
+        // Ten minutes of game time.
+        NetPlayer host(11, 3600 * 9.5, 600), guest(12, 3600 * 20, 600);
+        const SharedFiles files{"    123 AB 5 x\n", std::nullopt};
+        writeShared(host.Dir, files);
+        auto [hostEnd, guestEnd] = makeMemoryPipe();
+        Meeting guestMet;
+        std::thread guestThread([&, link = std::move(guestEnd)]() mutable {
+            guestMet = joinHost(*link, Version);
+            if (!guestMet.Met)
+                return;
+            writeShared(guest.Dir, guestMet.Agreed.Files);
+            guest.play(std::move(link), guestMet.Agreed);
+        });
+        HostTerms terms{Version, host.Inner.StartOfDay, files, delay, steadySeconds};
+        const Meeting hostMet = welcomeGuest(*hostEnd, terms);
+        ASSERT_TRUE(hostMet.Met) << hostMet.Problem;
+        host.play(std::move(hostEnd), hostMet.Agreed);
+        guestThread.join();
+        ASSERT_TRUE(guestMet.Met) << guestMet.Problem;
+        EXPECT_EQ(guestMet.Agreed.DelayFrames, hostMet.Agreed.DelayFrames);
+        EXPECT_GE(hostMet.Agreed.DelayFrames, delay);
+        ASSERT_GT(host.Hashes.size(), 20000u);
+        EXPECT_GT(std::set(host.Hashes.begin(), host.Hashes.end()).size(), 1000u);
+        ASSERT_EQ(host.Hashes.size(), guest.Hashes.size());
+        for (std::size_t f = 0; f < host.Hashes.size(); ++f)
+            ASSERT_EQ(host.Hashes[f], guest.Hashes[f]) << "frame " << f << ", delay " << delay;
+        for (const NetPlayer* side : {&host, &guest})
+            for (const std::string& notice : side->Notices)
+                EXPECT_EQ(notice.find("alone"), std::string::npos) << notice;
+    }
+}
+
+TEST(NetworkHandshake, AnotherVersionIsRefusedClearlyOnBothSides) {
+    auto [hostEnd, guestEnd] = makeMemoryPipe();
+    Meeting guestMet;
+    std::thread guestThread([&, link = std::move(guestEnd)] { guestMet = joinHost(*link, "0.9"); });
+    const Meeting hostMet = welcomeGuest(*hostEnd, HostTerms{Version, 0, {}, 1, steadySeconds});
+    guestThread.join();
+    EXPECT_FALSE(hostMet.Met);
+    EXPECT_FALSE(guestMet.Met);
+    const std::string said =
+        "The host plays Tamborel 1.0 and the guest Tamborel 0.9; both need the same version.";
+    EXPECT_EQ(hostMet.Problem, said);
+    EXPECT_EQ(guestMet.Problem, said);
+}
+
+TEST(NetworkHandshake, TheGuestGetsTheHostsFilesByteForByteAndItsClock) {
+    std::string scores;
+    for (int i = 0; i < 3000; ++i)
+        scores += "  " + std::to_string(1000 + i) + " NAME" + std::string(1, '\0') + "\r\n";
+    const SharedFiles files{scores, std::string("keys\x01\xff", 6)};
+    for (const SharedFiles& sent : {files, SharedFiles{}}) {
+        auto [hostEnd, guestEnd] = makeMemoryPipe();
+        Meeting guestMet;
+        std::thread guestThread(
+            [&, link = std::move(guestEnd)] { guestMet = joinHost(*link, Version); });
+        const Meeting hostMet =
+            welcomeGuest(*hostEnd, HostTerms{Version, 4321.25, sent, 1, steadySeconds});
+        guestThread.join();
+        ASSERT_TRUE(hostMet.Met) << hostMet.Problem;
+        ASSERT_TRUE(guestMet.Met) << guestMet.Problem;
+        EXPECT_FALSE(guestMet.Agreed.IsHost);
+        EXPECT_EQ(guestMet.Agreed.StartOfDay, 4321.25);
+        EXPECT_EQ(guestMet.Agreed.Files.Scores, sent.Scores);
+        EXPECT_EQ(guestMet.Agreed.Files.Keyboard, sent.Keyboard);
+    }
+}
+
+TEST(NetworkHandshake, TheDelayCoversTheRoundTrip) {
+    EXPECT_EQ(delayForRoundTrip(0), 1);
+    EXPECT_EQ(delayForRoundTrip(0.0001), 2);
+    EXPECT_EQ(delayForRoundTrip(0.1), 7);
+    EXPECT_EQ(delayForRoundTrip(0.3), 19);
+    EXPECT_EQ(delayForRoundTrip(1e9), 240);
+}

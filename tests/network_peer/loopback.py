@@ -1,0 +1,223 @@
+"""Two headless games over 127.0.0.1, through a proxy that delays and jitters what it carries:
+random keys on both sides, the same screen at every frame. Then either side killed mid-game, and
+another version refused.
+    python3 loopback.py PEER_PROGRAM"""
+import asyncio
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+PEER = os.path.abspath(sys.argv[1])
+TIME_LIMIT = 240  # seconds for any one run; the loops below are bounded by it
+failures = []
+passed = []
+# A guest killed mid-game leaves its private copies behind: they go in here, removed at the end.
+SCRATCH = tempfile.TemporaryDirectory()
+PEER_ENVIRONMENT = dict(os.environ, TMPDIR=SCRATCH.name)
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    (passed if condition else failures).append(what)
+
+
+class DelayingProxy:
+    """Forwards one port to another, each chunk held for delay +- jitter seconds, in order."""
+
+    def __init__(self, target_port, delay, jitter, seed):
+        self.target_port, self.delay, self.jitter = target_port, delay, jitter
+        self.random = random.Random(seed)
+        self.loop = asyncio.new_event_loop()
+        self.ready = threading.Event()
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+        if not self.ready.wait(10):
+            raise RuntimeError("the proxy did not start")
+
+    def _run(self):
+        asyncio.set_event_loop(self.loop)
+        self.server = self.loop.run_until_complete(
+            asyncio.start_server(self._serve, "127.0.0.1", 0))
+        self.port = self.server.sockets[0].getsockname()[1]
+        self.ready.set()
+        self.loop.run_forever()
+
+    async def _pipe(self, reader, writer):
+        queue = asyncio.Queue()
+
+        async def release():
+            while True:
+                due, chunk = await queue.get()
+                if chunk is None:
+                    break
+                wait = due - self.loop.time()
+                if wait > 0:
+                    await asyncio.sleep(wait)
+                writer.write(chunk)
+                await writer.drain()
+            writer.close()
+
+        releasing = asyncio.ensure_future(release())
+        last_due = 0.0
+        try:
+            while True:
+                chunk = await reader.read(65536)
+                if not chunk:
+                    break
+                delay = max(0.0, self.delay + self.random.uniform(-self.jitter, self.jitter))
+                last_due = max(last_due, self.loop.time() + delay)
+                await queue.put((last_due, chunk))
+        except ConnectionError:
+            pass
+        await queue.put((0, None))
+        try:
+            await releasing
+        except ConnectionError:
+            pass
+
+    async def _serve(self, reader, writer):
+        try:
+            up_reader, up_writer = await asyncio.open_connection("127.0.0.1", self.target_port)
+        except OSError:
+            writer.close()
+            return
+        await asyncio.gather(self._pipe(reader, up_writer), self._pipe(up_reader, writer),
+                             return_exceptions=True)
+
+    def stop(self):
+        self.loop.call_soon_threadsafe(self.loop.stop)
+        self.thread.join(10)
+
+
+def start_host(directory, seconds, delay, version="1.0", more=()):
+    host = subprocess.Popen(
+        [PEER, "--host", "--seed", "1", "--seconds", str(seconds), "--delay", str(delay),
+         "--hashes", "host.hashes", "--version", version, *more],
+        cwd=directory, stderr=subprocess.PIPE, text=True, env=PEER_ENVIRONMENT)
+    lines = []
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        line = host.stderr.readline()
+        if not line:
+            break
+        lines.append(line)
+        found = re.search(r"address: .*:(\d+)", line)
+        if found:
+            return host, int(found.group(1))
+    host.kill()
+    raise RuntimeError("the host did not tell its address: " + "".join(lines))
+
+
+def start_guest(directory, port, seconds, version="1.0", more=()):
+    return subprocess.Popen(
+        [PEER, "--join", "127.0.0.1:%d" % port, "--seed", "2", "--seconds", str(seconds),
+         "--hashes", "guest.hashes", "--version", version, *more],
+        cwd=directory, stderr=subprocess.PIPE, text=True, env=PEER_ENVIRONMENT)
+
+
+def finish(process):
+    try:
+        _, errors = process.communicate(timeout=TIME_LIMIT)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        _, errors = process.communicate()
+        errors += "\n(killed: it did not end in time)"
+    return process.returncode, errors
+
+
+def read_hashes(path):
+    with open(path) as f:
+        return f.read().split()
+
+
+def wait_for_line(process, pattern, limit=60):
+    deadline = time.monotonic() + limit
+    seen = []
+    while time.monotonic() < deadline:
+        line = process.stderr.readline()
+        if not line:
+            break
+        seen.append(line)
+        if re.search(pattern, line):
+            return True, "".join(seen)
+    return False, "".join(seen)
+
+
+def same_screens(delay_ms, jitter_ms, seconds, delay_frames):
+    with tempfile.TemporaryDirectory() as host_dir, tempfile.TemporaryDirectory() as guest_dir:
+        with open(os.path.join(host_dir, "score.txt"), "w") as f:
+            f.write("    500 ANN 3 x\n")
+        guest_scores = os.path.join(guest_dir, "score.txt")
+        with open(guest_scores, "w") as f:
+            f.write("the guest's own\n")
+        host, port = start_host(host_dir, seconds, delay_frames)
+        proxy = DelayingProxy(port, delay_ms / 1000, jitter_ms / 1000, delay_ms)
+        guest = start_guest(guest_dir, proxy.port, seconds)
+        host_status, host_errors = finish(host)
+        guest_status, guest_errors = finish(guest)
+        proxy.stop()
+        what = "%d ms +- %d ms, %d s of game time" % (delay_ms, jitter_ms, seconds)
+        check(host_status == 0 and guest_status == 0,
+              what + ": both ended well\n" + host_errors + guest_errors)
+        host_hashes = read_hashes(os.path.join(host_dir, "host.hashes"))
+        guest_hashes = read_hashes(os.path.join(guest_dir, "guest.hashes"))
+        first_difference = next(
+            (i for i, (a, b) in enumerate(zip(host_hashes, guest_hashes)) if a != b), None)
+        check(len(host_hashes) > seconds * 40 and len(host_hashes) == len(guest_hashes)
+              and first_difference is None,
+              what + ": the same screen at every one of %d frames (first difference: %s)"
+              % (len(host_hashes), first_difference))
+        check(len(set(host_hashes)) > 100, what + ": the games did something")
+        check("alone" not in host_errors + guest_errors, what + ": nobody played on alone")
+        with open(guest_scores) as f:
+            check(f.read() == "the guest's own\n", what + ": the guest's own file untouched")
+        check(sorted(os.listdir(guest_dir)) == ["guest.hashes", "score.txt"],
+              what + ": the guest wrote nothing of its own")
+
+
+def one_side_killed(kill_host):
+    with tempfile.TemporaryDirectory() as host_dir, tempfile.TemporaryDirectory() as guest_dir:
+        hang = ("--hang-at", "20")
+        host, port = start_host(host_dir, 40, 1, more=hang if kill_host else ())
+        guest = start_guest(guest_dir, port, 40, more=() if kill_host else hang)
+        victim, survivor = (host, guest) if kill_host else (guest, host)
+        # The victim stops answering at 20 s of game time: the other waits and says so.
+        hung, _ = wait_for_line(victim, r"hanging")
+        stalled, seen = wait_for_line(survivor, r"Waiting for the other player")
+        victim.kill()
+        victim.communicate()
+        status, errors = finish(survivor)
+        errors = seen + errors
+        name = "the host" if kill_host else "the guest"
+        check(hung and stalled, name + " stalled: the other says it waits\n" + errors)
+        check(status == 0 and "The other player has left." in errors
+              and "goes on here alone" in errors and "played" in errors,
+              name + " killed mid-game: the other says so and plays on to the end\n" + errors)
+        check(sorted(os.listdir(guest_dir)) in ([], ["guest.hashes"]),
+              name + " killed: nothing written in the guest's directory")
+
+
+def another_version():
+    with tempfile.TemporaryDirectory() as directory:
+        host, port = start_host(directory, 10, 1, "1.0")
+        guest = start_guest(directory, port, 10, "0.9")
+        host_status, host_errors = finish(host)
+        guest_status, guest_errors = finish(guest)
+        said = "The host plays Tamborel 1.0 and the guest Tamborel 0.9; both need the same version."
+        check(host_status == 1 and guest_status == 1 and said in host_errors
+              and said in guest_errors, "another version is refused clearly on both sides")
+
+
+same_screens(0, 0, 120, 1)
+same_screens(50, 20, 120, 60)
+same_screens(150, 50, 120, 120)
+one_side_killed(kill_host=False)
+one_side_killed(kill_host=True)
+another_version()
+print("%d passed, %d failed" % (len(passed), len(failures)))
+sys.exit(1 if failures else 0)

@@ -1,0 +1,262 @@
+"""The relay on 127.0.0.1: rooms by code, forwarding within the pair only, its limits, idle
+rooms dropped, and a flood of connections and junk while a pair of games keeps playing.
+    python3 relay.py RELAY_PROGRAM PEER_PROGRAM"""
+import base64
+import os
+import re
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+RELAY, PEER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+passed, failures = [], []
+SCRATCH = tempfile.TemporaryDirectory()
+ENVIRONMENT = dict(os.environ, TMPDIR=SCRATCH.name)
+CODE = re.compile(r"^[0-9A-HJKMNP-TV-Z]{10}$")
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    (passed if condition else failures).append(what)
+
+
+def start_relay(*more):
+    relay = subprocess.Popen([RELAY, "--port", "0", *more], stdout=subprocess.PIPE, text=True)
+    line = relay.stdout.readline()
+    found = re.search(r"listening on port (\d+)", line)
+    if not found:
+        relay.kill()
+        raise RuntimeError("the relay did not start: " + line)
+    return relay, int(found.group(1))
+
+
+def stop(relay):
+    relay.kill()
+    relay.wait(30)
+
+
+def connect(port, path, timeout=5):
+    """A WebSocket client of our own; None when the relay refuses the connection."""
+    s = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+    key = base64.b64encode(os.urandom(16)).decode()
+    s.sendall(("GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+               "Connection: Upgrade\r\nSec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n"
+               % (path, key)).encode())
+    answer = b""
+    try:
+        # Byte by byte: what follows the answer is the first message.
+        while not answer.endswith(b"\r\n\r\n") and len(answer) < 4096:
+            more = s.recv(1)
+            if not more:
+                break
+            answer += more
+    except OSError:
+        pass
+    if not answer.startswith(b"HTTP/1.1 101"):
+        s.close()
+        return None
+    return s
+
+
+def send(s, payload, opcode=2):
+    mask = os.urandom(4)
+    header = bytes([0x80 | opcode])
+    n = len(payload)
+    if n < 126:
+        header += bytes([0x80 | n])
+    elif n < 65536:
+        header += bytes([0x80 | 126]) + struct.pack(">H", n)
+    else:
+        header += bytes([0x80 | 127]) + struct.pack(">Q", n)
+    masked = bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
+    try:
+        s.sendall(header + mask + masked)
+        return True
+    except OSError:
+        return False
+
+
+def read_exactly(s, n):
+    data = b""
+    while len(data) < n:
+        more = s.recv(n - len(data))
+        if not more:
+            raise ConnectionError
+        data += more
+    return data
+
+
+def receive(s, timeout=5):
+    """(opcode, payload), or None when the connection closed (or nothing came in time)."""
+    s.settimeout(timeout)
+    try:
+        first, second = read_exactly(s, 2)
+        n = second & 0x7F
+        if n == 126:
+            n = struct.unpack(">H", read_exactly(s, 2))[0]
+        elif n == 127:
+            n = struct.unpack(">Q", read_exactly(s, 8))[0]
+        payload = read_exactly(s, n)
+        opcode = first & 0x0F
+        return None if opcode == 8 else (opcode, payload)
+    except (OSError, ConnectionError):
+        return None
+
+
+def closed(s, timeout=10):
+    """Whether the relay closes the connection, reading past anything still coming."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if receive(s, max(0.1, deadline - time.monotonic())) is None:
+            return True
+    return False
+
+
+def open_room(port):
+    s = connect(port, "/new")
+    message = s and receive(s)
+    if not message or message[0] != 1 or not message[1].startswith(b"room "):
+        return s, None
+    return s, message[1][5:].decode()
+
+
+def rooms_and_forwarding():
+    relay, port = start_relay()
+    a, code = open_room(port)
+    _, other_code = open_room(port)
+    check(code is not None and CODE.match(code) and other_code != code,
+          "a new room has a code of ten characters, another room another: %s" % code)
+    b = connect(port, "/join/" + code)
+    check(b is not None, "the second game joins the room by its code")
+    send(b, b"\x01\x08hello")
+    got_a = receive(a)
+    send(a, b"\x01\x08back")
+    got_b = receive(b)
+    check(got_a == (2, b"\x01\x08hello") and got_b == (2, b"\x01\x08back"),
+          "each one's messages reach the other")
+    third = connect(port, "/join/" + code)
+    check(third is None or closed(third), "a third game is refused")
+    d, code_d = open_room(port)
+    e = connect(port, "/join/" + code_d)
+    send(a, b"for b only")
+    send(d, b"for e")
+    check(receive(e) == (2, b"for e") and receive(b) == (2, b"for b only"),
+          "a message goes to its own pair only")
+    for path in ["/join/ZZZZZZZZZZ", "/join/" + code.lower(), "/join/", "/", "/new/x"]:
+        s = connect(port, path)
+        check(s is None or closed(s), "no room at %s" % path)
+    send(a, b"x" * 20000)
+    check(closed(a) and closed(b), "an oversized message closes that connection, and its room")
+    send(d, b"text", opcode=1)
+    check(closed(d) and closed(e), "a text message from a game closes the connection")
+    f, code_f = open_room(port)
+    g = connect(port, "/join/" + code_f)
+    for _ in range(3000):
+        if not send(f, b"\x01\x08spam"):
+            break
+    check(closed(g, 20), "a connection sending past its rate is closed, and its room")
+    h, _ = open_room(port)
+    check(h is not None and relay.poll() is None, "the relay serves on")
+    stop(relay)
+
+
+def limits():
+    relay, port = start_relay("--rooms-per-address", "3", "--idle-seconds", "2")
+    rooms = [open_room(port) for _ in range(4)]
+    check(all(code for _, code in rooms[:3]) and rooms[3][1] is None,
+          "an address holds three rooms, not a fourth")
+    check(all(closed(s) for s, _ in rooms[:3]), "rooms where nothing comes are dropped")
+    s, code = open_room(port)
+    check(code is not None, "a dropped room's place is free again")
+    check(closed(s), "and that room is dropped when idle too")
+    late = connect(port, "/join/" + code)
+    check(late is None or closed(late), "a dropped room cannot be joined")
+    stop(relay)
+
+
+def flood(port, until, playing):
+    """Junk of every kind at the relay, from many connections at once."""
+    held = []
+    kinds = [b"\x00" * 64, b"GET / HTTP/1.1\r\n\r\n", b"GET /new HTTP/1.1\r\nUpgrade: x\r\n\r\n",
+             os.urandom(2000), b"GET /join/0000000000 HTTP/1.1\r\n"]
+    count = 0
+    while time.monotonic() < until and count < 3000 and playing():
+        try:
+            s = socket.create_connection(("127.0.0.1", port), timeout=2)
+            s.sendall(kinds[count % len(kinds)])
+            held.append(s)
+            count += 1
+            if count % 7 == 0:
+                w = connect(port, "/join/" + "A" * 10)
+                if w:
+                    send(w, os.urandom(100))
+                    held.append(w)
+        except OSError:
+            pass
+        if len(held) > 200:
+            for s in held[:100]:
+                s.close()
+            del held[:100]
+    for s in held:
+        s.close()
+    return count
+
+
+def pair_under_flood():
+    # Headless games play as fast as they can: far past a real game's 61 messages a second.
+    relay, port = start_relay("--rooms-per-address", "64", "--messages-per-second", "1000000")
+    with tempfile.TemporaryDirectory() as host_dir, tempfile.TemporaryDirectory() as guest_dir:
+        host = subprocess.Popen(
+            [PEER, "--host", "--relay", "127.0.0.1:%d" % port, "--seed", "1", "--seconds",
+             "1200", "--delay", "30", "--hashes", "host.hashes"],
+            cwd=host_dir, stderr=subprocess.PIPE, text=True, env=ENVIRONMENT)
+        address = None
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and address is None:
+            line = host.stderr.readline()
+            found = re.search(r"address: (ws://\S+)", line)
+            if found:
+                address = found.group(1)
+            if not line:
+                break
+        check(address is not None and "/join/" in address, "the host gets a room: %s" % address)
+        guest = subprocess.Popen(
+            [PEER, "--join", address or "", "--seed", "2", "--seconds", "1200", "--hashes",
+             "guest.hashes"], cwd=guest_dir, stderr=subprocess.PIPE, text=True, env=ENVIRONMENT)
+        threads = []
+        counts = []
+        until = time.monotonic() + 4
+        for _ in range(4):
+            t = threading.Thread(target=lambda: counts.append(
+                flood(port, until, lambda: host.poll() is None and guest.poll() is None)))
+            t.start()
+            threads.append(t)
+        for t in threads:
+            t.join(60)
+        _, host_errors = host.communicate(timeout=300)
+        _, guest_errors = guest.communicate(timeout=300)
+        with open(os.path.join(host_dir, "host.hashes")) as f:
+            host_hashes = f.read().split()
+        with open(os.path.join(guest_dir, "guest.hashes")) as f:
+            guest_hashes = f.read().split()
+        check(sum(counts) > 500,
+              "%d junk connections came while the pair played" % sum(counts))
+        check(host.returncode == 0 and guest.returncode == 0 and "alone" not in
+              host_errors + guest_errors and len(host_hashes) > 40000
+              and host_hashes == guest_hashes,
+              "the pair played on through the relay, the same screen at every one of %d frames"
+              % len(host_hashes) + "\n" + host_errors + guest_errors)
+        s, code = open_room(port)
+        check(code is not None and relay.poll() is None, "after the flood the relay serves on")
+    stop(relay)
+
+
+rooms_and_forwarding()
+limits()
+pair_under_flood()
+print("%d passed, %d failed" % (len(passed), len(failures)))
+sys.exit(1 if failures else 0)
