@@ -44,7 +44,7 @@ def check_saving(browser, url, work, scripted_run):
     # The menu waits for a key: the button's request wakes the game.
     browser.evaluate("document.getElementById('save-replay').click()")
     text = browser.wait_for("window.savedReplay", 20, "the replay of the run so far")
-    if not text.startswith("tamborel replay 1\ngame ") or text.count("\n%0d") < 2 or \
+    if not text.startswith("tamborel replay 1\ngame ") or text.count(" %0d\n") < 2 or \
             not re.search(r"\nend \d+\n$", text):
         fail("the page saved as its replay:\n" + text[:2000])
     status = browser.evaluate(STATUS)
@@ -108,7 +108,8 @@ def check_playing(browser, url, work, scripted_run, replay_bench):
     status = browser.wait_for(STATUS, 10, "the status line of the playback")
     if status != "Playing run on the table.replay: Space pauses, Escape ends it.":
         fail("while a replay plays the status line says %r" % status)
-    shown = wait_for_text(browser, "Play again?", 60)
+    # The first game's table asks "Play again?" too; the second has Bob's score.
+    shown = wait_for_text(browser, "0 Bob", 60)
     if [row.rstrip() for row in shown] != [row.rstrip() for row in rows]:
         fail("the page's playback ends on\n%s\nthe native one on\n%s"
              % ("\n".join(shown), "\n".join(rows)))
