@@ -56,11 +56,12 @@ web_async(WEB_ASYNC_STREAMS ${WEB_NEVER_PAUSED} ${WEB_NEVER_PAUSED_STREAMS})
 
 set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/page_signals.js
-                   ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js)
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/replay_page.js)
 # One page into a directory of its own: index.html, index.js, the icon, and what `extra` adds.
 function(add_web_page target directory)
-    add_executable(${target} src/web_main.cpp)
-    target_link_libraries(${target} PRIVATE tamborel_game tamborel_web_host)
+    add_executable(${target} src/web_main.cpp src/web_replay.cpp)
+    target_link_libraries(${target} PRIVATE tamborel_game tamborel_web_host tamborel_replay)
     target_compile_options(${target} PRIVATE ${WARNINGS})
     target_link_options(${target} PRIVATE ${WEB_ASYNC} -sENVIRONMENT=web
         "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
@@ -68,7 +69,8 @@ function(add_web_page target directory)
         --shell-file ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
         # as one word each: CMake would take the second --pre-js for a repeat
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page_signals.js"
-        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js" ${ARGN})
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js"
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/replay_page.js" ${ARGN})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
         RUNTIME_OUTPUT_DIRECTORY ${directory} LINK_DEPENDS "${WEB_PAGE_FILES}")
     add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy
@@ -96,13 +98,13 @@ set(NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
 add_executable(scripted_run tests/web/scripted_run.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES})
 target_include_directories(scripted_run PRIVATE tests)
-target_link_libraries(scripted_run PRIVATE tamborel_game tamborel_headless)
+target_link_libraries(scripted_run PRIVATE tamborel_game tamborel_headless tamborel_replay)
 target_compile_options(scripted_run PRIVATE ${WARNINGS})
 target_link_options(scripted_run PRIVATE ${NODE_LINK})
 # The same run built as the page is, Asyncify included, its files in memory as the page's are.
 add_executable(scripted_run_paused tests/web/scripted_run.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES})
 target_include_directories(scripted_run_paused PRIVATE tests)
-target_link_libraries(scripted_run_paused PRIVATE tamborel_game tamborel_headless)
+target_link_libraries(scripted_run_paused PRIVATE tamborel_game tamborel_headless tamborel_replay)
 target_compile_options(scripted_run_paused PRIVATE ${WARNINGS})
 target_link_options(scripted_run_paused PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1
     ${WEB_ASYNC_STREAMS})

@@ -15,7 +15,8 @@ gtest_discover_tests(test_web DISCOVERY_TIMEOUT 60)
 # The same scripted run natively and in WebAssembly under node: the same summary, the same bytes.
 add_executable(scripted_run tests/web/scripted_run.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES})
 target_include_directories(scripted_run PRIVATE tests)
-target_link_libraries(scripted_run PRIVATE tamborel_game_checked tamborel_headless_checked)
+target_link_libraries(scripted_run PRIVATE tamborel_game_checked tamborel_headless_checked
+                      tamborel_replay_checked)
 target_compile_options(scripted_run PRIVATE ${WARNINGS} ${WARNINGS_AS_ERRORS})
 add_test(NAME web_same_bytes_as_native
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/web/same_bytes.sh $<TARGET_FILE:scripted_run>
@@ -46,3 +47,10 @@ add_test(NAME web_page_behaviour_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/page_behaviour_test.py
                  ${WEB_BUILD}/web)
 set_tests_properties(web_page_behaviour_in_chromium PROPERTIES TIMEOUT 300)
+
+# Replays in Chromium: saved by the page's button, a native one played to the same table, bad
+# files refused.
+add_test(NAME web_replays_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/replay_test.py ${WEB_BUILD}/web
+                 $<TARGET_FILE:scripted_run> $<TARGET_FILE:replay_bench>)
+set_tests_properties(web_replays_in_chromium PROPERTIES TIMEOUT 300)

@@ -1,9 +1,8 @@
 #include <emscripten.h>
 
-#include "flow/start_up.hpp"
 #include "hosts/web/web_host.hpp"
 #include "platform/files/file_bytes.hpp"
-#include "play/game.hpp"
+#include "web_replay.hpp"
 
 // The page has loaded the two files from the browser's storage into this directory.
 constexpr const char* FilesDirectory = "/tamborel";
@@ -16,11 +15,7 @@ int main() {
     tellMostFileBytes(static_cast<double>(MostFileBytes));
     try {
         WebHost host;
-        Game game{host};
-        host.Pads.Keys.Bindings = bindingTexts(game.Bindings); // gamepads type the bindings
-        host.QuitKey = &game.Bindings.quitKey;                 // the keys line shows it too
-        game.File.Directory = FilesDirectory;
-        runProgram(game);
+        runOnPage(host, FilesDirectory);
     } catch (const QuitRequested&) {
     }
     tellGameEnded();

@@ -2,6 +2,7 @@
 # The scripted whole-program run natively and as WebAssembly under node, on the real file system
 # and, built as the page is, in Emscripten's memory file system: the summaries they print, the
 # files' bytes and modes and a hash of the screen at every frame among them, must be the same.
+# The native run's replay, played back as WebAssembly, shows the same screens as the run.
 #   same_bytes.sh <native scripted_run> <build-web>
 set -u
 NATIVE=$1
@@ -25,6 +26,14 @@ for build in scripted_run scripted_run_paused; do
         status=1
     fi
 done
+grep '^playback: ' "$WORK/native.out" >"$WORK/native.playback"
+node_run "$WEB_BUILD/scripted_run.js" --play "$WORK/native/scripted.replay" >"$WORK/played.out" ||
+    { echo "FAIL: scripted_run.js did not play the native replay:"; cat "$WORK/played.out"; status=1; }
+if ! cmp -s "$WORK/native.playback" "$WORK/played.out"; then
+    echo "FAIL: the native replay played as WebAssembly differs:"
+    diff "$WORK/native.playback" "$WORK/played.out"
+    status=1
+fi
 cat "$WORK/native.out"
 [ $status = 0 ] && echo "1 passed, 0 failed"
 exit $status

@@ -1,8 +1,11 @@
 // A whole-program run on the headless host from fixed seeds, built natively and for node: every
 // build must print the same summary, the same hash of the screen at every frame, and leave the
-// same file bytes with the same mode.
+// same file bytes with the same mode. The run is recorded, and its replay played back must show
+// the same screens at every frame.
 //   scripted_run <directory>   plays with score.txt and TAMBOREL.CFG in that directory (made
-//                              when missing), then prints the summary and both files
+//                              when missing), then prints the summary and both files; the
+//                              replay is left there as scripted.replay
+//   scripted_run --play <replay>   plays a replay back and prints the hash of its screens
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -14,6 +17,9 @@
 #include <vector>
 
 #include "flow/start_up.hpp"
+#include "hosts/replay/playback_host.hpp"
+#include "hosts/replay/recording_host.hpp"
+#include "hosts/replay/replay_files.hpp"
 #include "support/page_marks.hpp"
 #include "support/test_support.hpp"
 
@@ -98,18 +104,56 @@ void hashFrame(ScreenHash& hash, const Screen& screen) {
     }
 }
 
+void printScreens(const char* what, const ScreenHash& hash) {
+    std::printf("%s: %ld frames, %ld changed, hash %016llx\n", what, hash.Frames,
+                hash.ChangedFrames, static_cast<unsigned long long>(hash.Value));
+}
+
+// Plays `run` back on the headless host, on copies of its files, hashing its screens.
+ScreenHash playBack(const Replay& run) {
+    ScreenHash screens;
+    const PlaybackDirectory files(run);
+    HeadlessHost inner;
+    inner.OnFrame = [&screens](HeadlessHost&, const Screen& screen, std::deque<std::string>&,
+                               double) { hashFrame(screens, screen); };
+    PlaybackHost host(inner, run);
+    Game game{host};
+    game.File.Directory = files.Path;
+    try {
+        runProgram(game);
+    } catch (const QuitRequested&) {
+    }
+    return screens;
+}
+
+int playFile(const char* path) {
+    const ReplayReading reading = loadReplay(path);
+    if (!reading.Error.empty()) {
+        std::printf("cannot play %s: %s\n", path, reading.Error.c_str());
+        return 1;
+    }
+    printScreens("playback", playBack(reading.Run));
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--play") == 0)
+        return playFile(argv[2]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: scripted_run <directory>\n");
+        std::fprintf(stderr, "usage: scripted_run <directory> | --play <replay>\n");
         return 2;
     }
     std::filesystem::create_directories(argv[1]);
     TestGame t;
-    t.game.File.Directory = argv[1];
+    RecordingStart start = startRecording(argv[1]);
+    RecordingHost recording(t.host);
+    recording.Run = std::move(start.Run);
+    Game game{recording};
+    game.File.Directory = argv[1];
     t.host.StartOfDay = 10 * 3600 + 17 * 60 + 5.25; // the seed of the run
     t.host.StopAt = 1800;
     std::vector<float> scores;
-    const std::vector<Step> steps = journey(scores, t.game);
+    const std::vector<Step> steps = journey(scores, game);
     std::size_t next = 0;
     ScreenHash screens;
     t.host.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
@@ -122,19 +166,25 @@ int main(int argc, char** argv) {
         ++next;
     };
     try {
-        runProgram(t.game);
+        runProgram(game);
     } catch (const QuitRequested&) {
-        std::printf("stopped at %.0f s of game time while waiting for %s\n", t.game.Time.Seconds,
+        std::printf("stopped at %.0f s of game time while waiting for %s\n", game.Time.Seconds,
                     next < steps.size() ? steps[next].Name : "the end");
         return 1;
     }
-    std::printf("ended after %.6f s of game time; scores", t.game.Time.Seconds);
+    std::printf("ended after %.6f s of game time; scores", game.Time.Seconds);
     for (const float score : scores)
         std::printf(" %.0f", score);
     std::printf("\n");
-    std::printf("screens: %ld frames, %ld changed, hash %016llx\n", screens.Frames,
-                screens.ChangedFrames, static_cast<unsigned long long>(screens.Value));
+    printScreens("screens", screens);
     for (const char* name : {"score.txt", "TAMBOREL.CFG"})
-        printFile(t.game.File.Directory / name);
-    return next == steps.size() ? 0 : 1;
+        printFile(game.File.Directory / name);
+    const std::string saved =
+        saveReplay(std::filesystem::path(argv[1]) / "scripted.replay", recording.Run);
+    const ScreenHash played = playBack(recording.Run);
+    printScreens("playback", played);
+    const bool same = played.Value == screens.Value && played.Frames == screens.Frames;
+    if (!saved.empty() || !same)
+        std::printf("%s\n", saved.empty() ? "the playback differs from the run" : saved.c_str());
+    return next == steps.size() && saved.empty() && same ? 0 : 1;
 }

@@ -16,7 +16,7 @@
 namespace {
 
 // What the page asked for since the last frame, as bits: the canvas was resized (1), the
-// "picture" button was pressed (2).
+// "picture" button was pressed (2), the "save replay" button (4).
 EM_JS(int, takePageRequests, (), {
     const requests = Module['tamborelRequests'] | 0;
     Module['tamborelRequests'] = 0;
@@ -24,6 +24,9 @@ EM_JS(int, takePageRequests, (), {
 });
 constexpr int Resized = 1;
 constexpr int PictureButton = 2;
+constexpr int ReplayButton = 4;
+
+EM_JS(void, offerReplay, (const char* text), { Module['tamborelSaveReplay'](UTF8ToString(text)); });
 
 EM_JS(void, toggleFullscreen, (), { Module['tamborelToggleFullscreen'](); });
 
@@ -165,6 +168,8 @@ bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double 
     if ((requests & PictureButton) || ScreenshotWanted)
         offerScreenshot(screen);
     ScreenshotWanted = false;
+    if ((requests & ReplayButton) && ReplaySoFar)
+        offerReplay(ReplaySoFar().c_str());
     const bool keysTaken = !Typed.empty();
     while (!Typed.empty()) {
         keys.push_back(std::move(Typed.front()));

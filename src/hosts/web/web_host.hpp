@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "hosts/web/canvas_view.hpp"
@@ -26,6 +27,7 @@ struct WebHost : Host {
     const std::string* QuitKey = nullptr; // for the keys line, beside the bindings in Pads
     std::string ShownKeys;                // the keys line as the page shows it
     std::string ShownCaption;             // the tab's title as the game set it, empty: the game's
+    std::function<std::string()> ReplaySoFar; // the replay the page's button saves, when recording
 
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;

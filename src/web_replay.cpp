@@ -1,0 +1,81 @@
+#include "web_replay.hpp"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "flow/start_up.hpp"
+#include "hosts/replay/playback_host.hpp"
+#include "hosts/replay/recording_host.hpp"
+#include "hosts/replay/replay_files.hpp"
+#include "hosts/web/web_host.hpp"
+#include "play/game.hpp"
+
+namespace {
+
+// The replay the page was loaded to play (replay_page.js), one byte a character; -1: none.
+EM_JS(double, replayToPlayLength, (), {
+    const text = Module['tamborelReplayToPlay'];
+    return typeof text == = 'string' ? text.length : -1;
+});
+EM_JS(void, takeReplayToPlay, (char* into), {
+    const text = Module['tamborelReplayToPlay'];
+    Module['tamborelReplayToPlay'] = null;
+    for (let at = 0; at < text.length; ++at)
+        HEAPU8[into + at] = text.charCodeAt(at) & 255;
+});
+EM_JS(void, tellMostReplayBytes, (double bytes), { Module['tamborelMostReplayBytes'] = bytes; });
+EM_JS(void, tellReplayRefused, (const char* reason),
+      { Module['tamborelReplayRefused'](UTF8ToString(reason)); });
+EM_JS(void, tellReplayPlaying, (), { Module['tamborelReplayPlaying'](); });
+
+void runGame(Host& host, WebHost& page, const std::filesystem::path& files) {
+    Game game{host};
+    page.Pads.Keys.Bindings = bindingTexts(game.Bindings); // gamepads type the bindings
+    page.QuitKey = &game.Bindings.quitKey;                 // the keys line shows it too
+    game.File.Directory = files;
+    runProgram(game);
+}
+
+void record(WebHost& page, const std::filesystem::path& files) {
+    RecordingStart start = startRecording(files);
+    RecordingHost host(page);
+    host.Run = std::move(start.Run);
+    if (start.Error.empty())
+        page.ReplaySoFar = [&host] { return replayText(host.Run); };
+    else
+        tellReplayRefused(("No replay can be saved: " + start.Error + ".").c_str());
+    runGame(host, page, files);
+}
+
+std::string replayToPlay() {
+    const double length = replayToPlayLength();
+    if (length < 0 || length > static_cast<double>(MostReplayBytes))
+        return {};
+    std::string text(static_cast<std::size_t>(length), '\0');
+    takeReplayToPlay(text.data());
+    return text;
+}
+
+} // namespace
+
+void runOnPage(WebHost& page, const std::filesystem::path& files) {
+    tellMostReplayBytes(static_cast<double>(MostReplayBytes));
+    const std::string text = replayToPlay();
+    if (text.empty()) {
+        record(page, files);
+        return;
+    }
+    ReplayReading reading = readReplayText(text, gameVersion());
+    const PlaybackDirectory copies(reading.Run);
+    if (reading.Error.empty() && copies.Path.empty())
+        reading.Error = "no directory in memory could be made for its files";
+    if (!reading.Error.empty()) {
+        tellReplayRefused(("The replay cannot be played: " + reading.Error + ".").c_str());
+        record(page, files);
+        return;
+    }
+    PlaybackHost host(page, std::move(reading.Run));
+    tellReplayPlaying();
+    runGame(host, page, copies.Path);
+}
