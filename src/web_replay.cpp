@@ -16,7 +16,7 @@ namespace {
 // The replay the page was loaded to play (replay_page.js), one byte a character; -1: none.
 EM_JS(double, replayToPlayLength, (), {
     const text = Module['tamborelReplayToPlay'];
-    return typeof text == = 'string' ? text.length : -1;
+    return typeof text == 'string' ? text.length : -1;
 });
 EM_JS(void, takeReplayToPlay, (char* into), {
     const text = Module['tamborelReplayToPlay'];
