@@ -46,13 +46,19 @@ if(RSVG_CONVERT OR TAMBOREL_PNG_ICONS)
     if(NOT RSVG_CONVERT)
         message(FATAL_ERROR "rsvg-convert (Debian package librsvg2-bin) renders the PNG icons")
     endif()
-    foreach(size 32 64 128 256)
+    # 32 px and below come from a drawing of their own, whose outlines are whole pixels: the
+    # big one's would blur away.
+    foreach(size 16 24 32 64 128 256)
         set(icon ${TAMBOREL_GENERATED}/icons/${size}x${size}/tamborel.png)
+        set(drawing data/tamborel.svg)
+        if(size LESS_EQUAL 32)
+            set(drawing data/tamborel-32.svg)
+        endif()
         add_custom_command(OUTPUT ${icon}
                            COMMAND ${CMAKE_COMMAND} -E make_directory ${TAMBOREL_GENERATED}/icons/${size}x${size}
                            COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --format=png
-                                   --output=${icon} ${CMAKE_SOURCE_DIR}/data/tamborel.svg
-                           DEPENDS data/tamborel.svg VERBATIM)
+                                   --output=${icon} ${CMAKE_SOURCE_DIR}/${drawing}
+                           DEPENDS ${drawing} VERBATIM)
         list(APPEND TAMBOREL_BUILT_DATA ${icon})
         install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
     endforeach()

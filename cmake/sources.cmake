@@ -60,6 +60,11 @@ foreach(layer rules persist pages flow headless sdl web_host replay launch partn
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()
 
+# The window icon's rectangles, read from the game's SVG icon.
+include(${CMAKE_CURRENT_LIST_DIR}/icon_shapes.cmake)
+set(TAMBOREL_ICON_SHAPES ${CMAKE_BINARY_DIR}/generated/game_icon_art.cpp)
+tamborel_icon_shapes(${TAMBOREL_SOURCE_DIR}/../data/tamborel.svg ${TAMBOREL_ICON_SHAPES})
+
 # The helpers the tests and the fuzz targets share.
 file(GLOB TAMBOREL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS
     ${TAMBOREL_SOURCE_DIR}/../tests/support/*.cpp)
@@ -122,6 +127,7 @@ function(tamborel_add_libraries suffix)
     if(ARG_SDL)
         tamborel_add_layer(sdl "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
         target_link_libraries(tamborel_sdl${suffix} PUBLIC PkgConfig::SDL2 PNG::PNG)
+        target_sources(tamborel_sdl${suffix} PRIVATE ${TAMBOREL_ICON_SHAPES})
         tamborel_add_layer(websocket "${suffix}" "${ARG_OPTIONS}" tamborel_network)
         target_link_libraries(tamborel_websocket${suffix} PUBLIC Boost::headers)
         tamborel_add_layer(relay "${suffix}" "${ARG_OPTIONS}")

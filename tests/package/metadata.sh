@@ -27,11 +27,43 @@ data = open(sys.argv[1], "rb").read(24)
 assert data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR"
 print("%dx%d" % struct.unpack(">II", data[16:24]))' "$1" 2>/dev/null
 }
-for size in 32 64 128 256; do
+for size in 16 24 32 64 128 256; do
     icon=$SHARE/icons/hicolor/${size}x$size/apps/tamborel.png
     [ "$(png_size "$icon")" = "${size}x$size" ] ||
         package_fail "$icon is '$(png_size "$icon")', not a ${size}x$size PNG"
 done
+
+# At 32 px the icon is its own drawing, outlines whole pixels: the red piece's outline (dark red)
+# runs between its blocks, where the big drawing scaled down has only blurred colour.
+ICON32=$SHARE/icons/hicolor/32x32/apps/tamborel.png
+for at in "3 7" "7 11" "3 15"; do
+    got=$(python3 "$SOURCE/tests/window/lib/png_check.py" pixel "$ICON32" $at)
+    [ "$got" = "170 0 0" ] ||
+        package_fail "the 32 px icon holds '$got' at ($at), not the outline's 170 0 0: scaled down?"
+done
+
+# What a software centre shows and filters by: every picture of the README as a captioned
+# screenshot, a gamepad supported and the keyboard recommended, where to report a fault and find
+# help; the desktop entry among the block games.
+report=$(python3 -c 'import re, sys, xml.etree.ElementTree as tree
+root = tree.parse(sys.argv[1]).getroot()
+readme = set(re.findall(r"\(docs/([^)]*\.png)\)", open(sys.argv[2]).read()))
+shots = {}
+for shot in root.iterfind("screenshots/screenshot"):
+    shots[shot.findtext("image").rsplit("/", 1)[-1]] = (shot.findtext("caption") or "").strip()
+for picture in sorted(readme):
+    if not shots.get(picture):
+        print("no captioned screenshot of docs/" + picture)
+controls = lambda kind: [c.text for c in root.iterfind(kind + "/control")]
+if "gamepad" not in controls("supports"): print("no <supports><control>gamepad")
+if "keyboard" not in controls("recommends"): print("the keyboard is not recommended")
+urls = {u.get("type") for u in root.iterfind("url")}
+for kind in ("homepage", "bugtracker", "help"):
+    if kind not in urls: print("no url of type " + kind)
+' "$METAINFO" "$SOURCE/README.md" 2>&1)
+[ -z "$report" ] || package_fail "the metainfo: $report"
+grep -qx 'Categories=Game;ActionGame;BlocksGame;' "$SHARE/applications/tamborel.desktop" ||
+    package_fail "the desktop entry's categories are not Game;ActionGame;BlocksGame;"
 
 newest_release=$(python3 -c 'import sys, xml.etree.ElementTree as tree
 print(tree.parse(sys.argv[1]).find("releases/release").get("version"))' "$METAINFO")
@@ -43,4 +75,4 @@ manual_version=$(zcat "$SHARE/man/man6/tamborel.6.gz" | sed -n 's/^\.TH TAMBOREL
 changelog_version=$(zcat "$SHARE/doc/tamborel/changelog.gz" | sed -n '1s/^tamborel (\([^)]*\)).*/\1/p')
 [ "$changelog_version" = "$VERSION" ] ||
     package_fail "the changelog's newest entry is '$changelog_version', not $VERSION"
-echo "PASS: desktop entry and metainfo valid, icons 32 to 256, version $VERSION throughout"
+echo "PASS: desktop entry and metainfo valid and complete, icons 16 to 256 (32 and below drawn for it), version $VERSION throughout"

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "hosts/sdl/hint_strip.hpp"
+#include "hosts/sdl/window_icon.hpp"
 #include "platform/screen/letterbox.hpp"
 #include "platform/screen/palette.hpp"
 #include "platform/screen/screen.hpp"
@@ -108,6 +109,7 @@ GameWindow::GameWindow() {
         release(*this);
         throw failure;
     }
+    setWindowIcon(Window);
     SDL_StartTextInput();
 }
 
