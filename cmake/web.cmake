@@ -56,6 +56,7 @@ web_async(WEB_ASYNC_STREAMS ${WEB_NEVER_PAUSED} ${WEB_NEVER_PAUSED_STREAMS})
 
 set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/page_signals.js
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/touch.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js)
 # One page into a directory of its own: index.html, index.js, the icon, and what `extra` adds.
 function(add_web_page target directory)
@@ -68,6 +69,7 @@ function(add_web_page target directory)
         --shell-file ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
         # as one word each: CMake would take the second --pre-js for a repeat
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page_signals.js"
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/touch.js"
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js" ${ARGN})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
         RUNTIME_OUTPUT_DIRECTORY ${directory} LINK_DEPENDS "${WEB_PAGE_FILES}")

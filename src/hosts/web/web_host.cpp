@@ -4,9 +4,11 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "hosts/web/keys_line.hpp"
+#include "hosts/web/touch_answers.hpp"
 #include "hosts/web/web_gamepads.hpp"
 #include "hosts/web/web_keys.hpp"
 #include "platform/screen/screen.hpp"
@@ -50,6 +52,21 @@ EM_JS(void, wakeGame, (), {
         Module['tamborelWake']();
 });
 
+// The touch controls (touch.js): what the page answers to, the buttons' keys, and the keys
+// tapped since the last look, as hexadecimal values.
+EM_JS(void, showTouchAnswers, (const char* text),
+      { Module['tamborelTouch'].showAnswers(UTF8ToString(text)); });
+EM_JS(void, showTouchKeys, (const char* text),
+      { Module['tamborelTouch'].showKeys(UTF8ToString(text)); });
+EM_JS(void, takeTouchedKeys, (char* buffer, int size), {
+    const list = Module['tamborelTouch'].take(size - 1);
+    for (let i = 0; i < list.length; ++i)
+        HEAPU8[buffer + i] = list.charCodeAt(i);
+    HEAPU8[buffer + list.length] = 0;
+});
+// Keys typed into the touch controls' text field reach the game through the field alone.
+EM_JS(bool, typingInField, (), { return Module['tamborelTouch'].typing(); });
+
 EM_JS(void, showKeysLine, (const char* text), { Module['tamborelShowKeys'](UTF8ToString(text)); });
 EM_JS(void, showCaption, (const char* caption),
       { Module['tamborelShowCaption'](UTF8ToString(caption)); });
@@ -63,6 +80,8 @@ EM_BOOL onAnimationFrame(double, void* userData) {
 // Runs inside the browser's key event, so that the fullscreen request counts as the player's.
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* userData) {
     auto& host = *static_cast<WebHost*>(userData);
+    if (typingInField())
+        return EM_FALSE;
     const KeyOutcome outcome =
         translateKey({event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0});
     switch (outcome.Action) {
@@ -81,6 +100,16 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* userData) {
     }
     wakeGame();
     return outcome.TakenFromPage ? EM_TRUE : EM_FALSE;
+}
+
+// What was tapped, as much as the buffer holds at a time.
+void takeTouchKeys(WebHost& host) {
+    std::array<char, 256> list{};
+    do {
+        takeTouchedKeys(list.data(), static_cast<int>(list.size()));
+        for (std::string& key : touchKeysFrom(list.data()))
+            host.Typed.push_back(std::move(key));
+    } while (list[0] != 0);
 }
 
 double realSeconds() {
@@ -135,6 +164,7 @@ void keepPace(WebHost& host, const Screen& screen, double gameSeconds, bool show
         host.ResumeAt = wokenAt; // what woke it is taken at the frame of its time
         return;
     }
+    takeTouchKeys(host);
     while (!host.Typed.empty()) {
         keys.push_back(std::move(host.Typed.front()));
         host.Typed.pop_front();
@@ -146,6 +176,11 @@ void showPageLines(WebHost& host, const Screen& screen) {
     if (keys != host.ShownKeys) {
         host.ShownKeys = keys;
         showKeysLine(keys.c_str());
+    }
+    const std::string touchKeys = touchBindingsText(host.Pads.Keys.Bindings, host.QuitKey);
+    if (touchKeys != host.ShownTouchKeys) {
+        host.ShownTouchKeys = touchKeys;
+        showTouchKeys(touchKeys.c_str());
     }
     if (screen.Caption != host.ShownCaption) {
         host.ShownCaption = std::string(screen.Caption);
@@ -165,6 +200,7 @@ bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double 
     if ((requests & PictureButton) || ScreenshotWanted)
         offerScreenshot(screen);
     ScreenshotWanted = false;
+    takeTouchKeys(*this);
     const bool keysTaken = !Typed.empty();
     while (!Typed.empty()) {
         keys.push_back(std::move(Typed.front()));
@@ -183,6 +219,7 @@ bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double 
 
 void WebHost::pageWaits(const PageAnswers& answers) {
     ::pageWaits(Pads.Keys, answers);
+    showTouchAnswers(touchAnswersText(answers).c_str());
 }
 
 double WebHost::secondsSinceMidnight(double) {
