@@ -53,3 +53,8 @@ set_tests_properties(web_page_behaviour_in_chromium PROPERTIES TIMEOUT 300)
 add_test(NAME web_touch_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/touch_test.py ${WEB_BUILD}/web)
 set_tests_properties(web_touch_in_chromium PROPERTIES TIMEOUT 300)
+
+# Installable, and opening with no network once served.
+add_test(NAME web_offline_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/offline_test.py ${WEB_BUILD}/web)
+set_tests_properties(web_offline_in_chromium PROPERTIES TIMEOUT 300)
