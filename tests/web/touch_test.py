@@ -70,11 +70,12 @@ def check_layout(browser, width, height):
     got = browser.wait_for("""(() => {
         const box = e => { const r = e.getBoundingClientRect();
                            return [r.left, r.top, r.right, r.bottom]; };
-        if (window.innerWidth !== %d) return null;
-        return { stage: box(document.getElementById('stage')),
+        const stage = box(document.getElementById('stage'));
+        if (window.innerWidth !== %d || stage[2] > %d) return null;  // laid out anew
+        return { stage: stage,
                  controls: [...document.querySelectorAll('.touch-key, #touch-strip button')]
                      .map(b => [b.textContent, box(b)]) };
-      })()""" % width, 20, "the page laid out at %dx%d" % (width, height))
+      })()""" % (width, width), 20, "the page laid out at %dx%d" % (width, height))
     left, top, right, bottom = got["stage"]
     if abs((right - left) * 3 - (bottom - top) * 4) > 4:
         fail("at %dx%d the picture's box is %s, not 4:3" % (width, height, got["stage"]))

@@ -179,7 +179,9 @@
     showStrip();
     layOut();
     window.addEventListener('resize', layOut);
-    new ResizeObserver(layOut).observe(document.getElementById('bar'));
+    const sizes = new ResizeObserver(layOut);
+    sizes.observe(document.documentElement);
+    sizes.observe(document.getElementById('bar'));
   }
 
   Module['tamborelTouch'] = {
