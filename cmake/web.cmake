@@ -56,8 +56,11 @@ web_async(WEB_ASYNC_STREAMS ${WEB_NEVER_PAUSED} ${WEB_NEVER_PAUSED_STREAMS})
 
 set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/page_signals.js
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/touch.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js
-                   ${CMAKE_SOURCE_DIR}/src/hosts/web/replay_page.js)
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/replay_page.js
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/manifest.webmanifest
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/service_worker.js)
 # One page into a directory of its own: index.html, index.js, the icon, and what `extra` adds.
 function(add_web_page target directory)
     add_executable(${target} src/web_main.cpp src/web_replay.cpp)
@@ -69,12 +72,15 @@ function(add_web_page target directory)
         --shell-file ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
         # as one word each: CMake would take the second --pre-js for a repeat
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page_signals.js"
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/touch.js"
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js"
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/replay_page.js" ${ARGN})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
         RUNTIME_OUTPUT_DIRECTORY ${directory} LINK_DEPENDS "${WEB_PAGE_FILES}")
     add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy
-        ${CMAKE_SOURCE_DIR}/data/tamborel.svg ${directory}/tamborel.svg)
+        ${CMAKE_SOURCE_DIR}/data/tamborel.svg
+        ${CMAKE_SOURCE_DIR}/src/hosts/web/manifest.webmanifest
+        ${CMAKE_SOURCE_DIR}/src/hosts/web/service_worker.js ${directory})
 endfunction()
 
 # For a web server: the wasm beside the page, fetched and compiled while it downloads.

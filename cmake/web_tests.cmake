@@ -4,8 +4,9 @@ set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
 # The key translation and the gamepads of the page are plain code, tested here without a
 # browser.
 add_executable(test_web tests/web/web_keys_test.cpp tests/web/gamepad_changes_test.cpp
-               tests/web/keys_line_test.cpp src/hosts/web/web_keys.cpp
-               src/hosts/web/gamepad_changes.cpp src/hosts/web/keys_line.cpp)
+               tests/web/keys_line_test.cpp tests/web/touch_answers_test.cpp
+               src/hosts/web/web_keys.cpp src/hosts/web/gamepad_changes.cpp
+               src/hosts/web/keys_line.cpp src/hosts/web/touch_answers.cpp)
 target_include_directories(test_web PRIVATE src tests)
 target_link_libraries(test_web PRIVATE tamborel_platform_checked GTest::gtest_main)
 target_compile_options(test_web PRIVATE ${WARNINGS} ${WARNINGS_AS_ERRORS} ${SANITIZERS})
@@ -54,3 +55,14 @@ add_test(NAME web_replays_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/replay_test.py ${WEB_BUILD}/web
                  $<TARGET_FILE:scripted_run> $<TARGET_FILE:replay_bench>)
 set_tests_properties(web_replays_in_chromium PROPERTIES TIMEOUT 300)
+
+# The page on a phone, in both orientations: answers tapped, both clusters held at once, a name
+# typed into the text field, and no scrolling or zooming under touches.
+add_test(NAME web_touch_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/touch_test.py ${WEB_BUILD}/web)
+set_tests_properties(web_touch_in_chromium PROPERTIES TIMEOUT 300)
+
+# Installable, and opening with no network once served.
+add_test(NAME web_offline_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/offline_test.py ${WEB_BUILD}/web)
+set_tests_properties(web_offline_in_chromium PROPERTIES TIMEOUT 300)

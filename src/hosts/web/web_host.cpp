@@ -4,9 +4,11 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "hosts/web/keys_line.hpp"
+#include "hosts/web/touch_answers.hpp"
 #include "hosts/web/web_gamepads.hpp"
 #include "hosts/web/web_keys.hpp"
 #include "platform/screen/screen.hpp"
@@ -16,7 +18,8 @@
 namespace {
 
 // What the page asked for since the last frame, as bits: the canvas was resized (1), the
-// "picture" button was pressed (2), the "save replay" button (4).
+// "picture" button was pressed (2), the "save replay" button (4), a touch button or answer was
+// tapped (8: it only wakes the game, which takes the tapped keys at every frame).
 EM_JS(int, takePageRequests, (), {
     const requests = Module['tamborelRequests'] | 0;
     Module['tamborelRequests'] = 0;
@@ -53,6 +56,21 @@ EM_JS(void, wakeGame, (), {
         Module['tamborelWake']();
 });
 
+// The touch controls (touch.js): what the page answers to, the buttons' keys, and the keys
+// tapped since the last look, as hexadecimal values.
+EM_JS(void, showTouchAnswers, (const char* text),
+      { Module['tamborelTouch'].showAnswers(UTF8ToString(text)); });
+EM_JS(void, showTouchKeys, (const char* text),
+      { Module['tamborelTouch'].showKeys(UTF8ToString(text)); });
+EM_JS(void, takeTouchedKeys, (char* buffer, int size), {
+    const list = Module['tamborelTouch'].take(size - 1);
+    for (let i = 0; i < list.length; ++i)
+        HEAPU8[buffer + i] = list.charCodeAt(i);
+    HEAPU8[buffer + list.length] = 0;
+});
+// Keys typed into the touch controls' text field reach the game through the field alone.
+EM_JS(bool, typingInField, (), { return Module['tamborelTouch'].typing(); });
+
 EM_JS(void, showKeysLine, (const char* text), { Module['tamborelShowKeys'](UTF8ToString(text)); });
 EM_JS(void, showCaption, (const char* caption),
       { Module['tamborelShowCaption'](UTF8ToString(caption)); });
@@ -66,6 +84,8 @@ EM_BOOL onAnimationFrame(double, void* userData) {
 // Runs inside the browser's key event, so that the fullscreen request counts as the player's.
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* userData) {
     auto& host = *static_cast<WebHost*>(userData);
+    if (typingInField())
+        return EM_FALSE;
     const KeyOutcome outcome =
         translateKey({event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0});
     switch (outcome.Action) {
@@ -84,6 +104,16 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* userData) {
     }
     wakeGame();
     return outcome.TakenFromPage ? EM_TRUE : EM_FALSE;
+}
+
+// What was tapped, as much as the buffer holds at a time.
+void takeTouchKeys(WebHost& host) {
+    std::array<char, 256> list{};
+    do {
+        takeTouchedKeys(list.data(), static_cast<int>(list.size()));
+        for (std::string& key : touchKeysFrom(list.data()))
+            host.Typed.push_back(std::move(key));
+    } while (list[0] != 0);
 }
 
 double realSeconds() {
@@ -138,6 +168,7 @@ void keepPace(WebHost& host, const Screen& screen, double gameSeconds, bool show
         host.ResumeAt = wokenAt; // what woke it is taken at the frame of its time
         return;
     }
+    takeTouchKeys(host);
     while (!host.Typed.empty()) {
         keys.push_back(std::move(host.Typed.front()));
         host.Typed.pop_front();
@@ -149,6 +180,11 @@ void showPageLines(WebHost& host, const Screen& screen) {
     if (keys != host.ShownKeys) {
         host.ShownKeys = keys;
         showKeysLine(keys.c_str());
+    }
+    const std::string touchKeys = touchBindingsText(host.Pads.Keys.Bindings, host.QuitKey);
+    if (touchKeys != host.ShownTouchKeys) {
+        host.ShownTouchKeys = touchKeys;
+        showTouchKeys(touchKeys.c_str());
     }
     if (screen.Caption != host.ShownCaption) {
         host.ShownCaption = std::string(screen.Caption);
@@ -170,6 +206,7 @@ bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double 
     ScreenshotWanted = false;
     if ((requests & ReplayButton) && ReplaySoFar)
         offerReplay(ReplaySoFar().c_str());
+    takeTouchKeys(*this);
     const bool keysTaken = !Typed.empty();
     while (!Typed.empty()) {
         keys.push_back(std::move(Typed.front()));
@@ -188,6 +225,7 @@ bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double 
 
 void WebHost::pageWaits(const PageAnswers& answers) {
     ::pageWaits(Pads.Keys, answers);
+    showTouchAnswers(touchAnswersText(answers).c_str());
 }
 
 double WebHost::secondsSinceMidnight(double) {

@@ -26,6 +26,7 @@ struct WebHost : Host {
     double ResumeAt = 0; // after a long sleep: frames before this game time pass without a look
     const std::string* QuitKey = nullptr; // for the keys line, beside the bindings in Pads
     std::string ShownKeys;                // the keys line as the page shows it
+    std::string ShownTouchKeys;           // the touch buttons' keys as the page has them
     std::string ShownCaption;             // the tab's title as the game set it, empty: the game's
     std::function<std::string()> ReplaySoFar; // the replay the page's button saves, when recording
 
