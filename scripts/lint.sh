@@ -31,7 +31,8 @@ compiled() {
         fi
     done
 }
-if compiled | xargs -0 -n 4 -P "$JOBS" clang-tidy -p "$BUILD" --quiet 2>/dev/null; then
+if compiled | xargs -0 -n 4 -P "$JOBS" clang-tidy -p "$BUILD" --quiet \
+    --extra-arg=-Wno-unknown-warning-option 2>/dev/null; then
     echo "tidy: no findings"
 else
     echo "tidy: findings above"
