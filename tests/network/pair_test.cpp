@@ -77,6 +77,8 @@ struct NetPlayer {
     void play(std::unique_ptr<Transport> link, const Session& session) {
         LockstepHost net(Inner, std::move(link), session,
                          [this](const std::string& text) { Notices.push_back(text); });
+        // Unpaced games on a busy machine may wait long for each other; only a fault gives up.
+        net.GiveUpSeconds = 600;
         Game game{net};
         game.File.Directory = Dir;
         try {
