@@ -57,8 +57,8 @@ struct MenuWithPad : Host {
     }
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override {
         ++Frames;
-        const bool menu = Window.View.Hints.Items ==
-                          std::vector<std::string>{"Play", "Instructions", "Keys"};
+        const bool menu =
+            Window.View.Hints.Items == std::vector<std::string>{"Play", "Instructions", "Keys"};
         if (Held != SDL_CONTROLLER_BUTTON_INVALID) {
             Pad->release(Held);
             Held = SDL_CONTROLLER_BUTTON_INVALID;
