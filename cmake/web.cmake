@@ -59,12 +59,14 @@ set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/touch.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/replay_page.js
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/partner_page.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/manifest.webmanifest
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/service_worker.js)
 # One page into a directory of its own: index.html, index.js, the icon, and what `extra` adds.
 function(add_web_page target directory)
     add_executable(${target} src/web_main.cpp src/web_replay.cpp)
-    target_link_libraries(${target} PRIVATE tamborel_game tamborel_web_host tamborel_replay)
+    target_link_libraries(${target} PRIVATE tamborel_game tamborel_web_host tamborel_replay
+                          tamborel_partner)
     target_compile_options(${target} PRIVATE ${WARNINGS})
     target_link_options(${target} PRIVATE ${WEB_ASYNC} -sENVIRONMENT=web
         "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
@@ -74,7 +76,8 @@ function(add_web_page target directory)
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page_signals.js"
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/touch.js"
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js"
-        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/replay_page.js" ${ARGN})
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/replay_page.js"
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/partner_page.js" ${ARGN})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
         RUNTIME_OUTPUT_DIRECTORY ${directory} LINK_DEPENDS "${WEB_PAGE_FILES}")
     add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy

@@ -66,3 +66,9 @@ set_tests_properties(web_touch_in_chromium PROPERTIES TIMEOUT 300)
 add_test(NAME web_offline_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/offline_test.py ${WEB_BUILD}/web)
 set_tests_properties(web_offline_in_chromium PROPERTIES TIMEOUT 300)
+
+# Purple handed to the computer by the page's control: its pieces move while no purple key is
+# typed; then it is handed back.
+add_test(NAME web_partner_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/partner_test.py ${WEB_BUILD}/web)
+set_tests_properties(web_partner_in_chromium PROPERTIES TIMEOUT 300)

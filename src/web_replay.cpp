@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <string>
 
 #include "flow/start_up.hpp"
@@ -9,6 +10,7 @@
 #include "hosts/replay/recording_host.hpp"
 #include "hosts/replay/replay_files.hpp"
 #include "hosts/web/web_host.hpp"
+#include "partner/partner_host.hpp"
 #include "play/game.hpp"
 
 namespace {
@@ -29,23 +31,43 @@ EM_JS(void, tellReplayRefused, (const char* reason),
       { Module['tamborelReplayRefused'](UTF8ToString(reason)); });
 EM_JS(void, tellReplayPlaying, (), { Module['tamborelReplayPlaying'](); });
 
-void runGame(Host& host, WebHost& page, const std::filesystem::path& files) {
+// The page's control gives a colour to the computer or back to the person, at any time.
+void followPartnerControl(WebHost& page, PartnerHost& partners, const Game& game) {
+    page.PartnersWanted = [&partners, &game](int colours) {
+        for (const Player colour : {Red, Purple}) {
+            const bool wanted = (colours & (1 << colour)) != 0;
+            const bool playing =
+                std::any_of(partners.Partners.begin(), partners.Partners.end(),
+                            [colour](const auto& partner) { return partner->Colour == colour; });
+            if (wanted && !playing)
+                addPartner(partners, colour, Steady, bindingTexts(game.Bindings));
+            else if (!wanted && playing)
+                removePartner(partners, colour);
+        }
+    };
+}
+
+// `partners`, when there are any, stand between the page and `host`.
+void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesystem::path& files) {
     Game game{host};
     page.Pads.Keys.Bindings = bindingTexts(game.Bindings); // gamepads type the bindings
     page.QuitKey = &game.Bindings.quitKey;                 // the keys line shows it too
+    if (partners)
+        followPartnerControl(page, *partners, game);
     game.File.Directory = files;
     runProgram(game);
 }
 
 void record(WebHost& page, const std::filesystem::path& files) {
     RecordingStart start = startRecording(files);
-    RecordingHost host(page);
+    PartnerHost partners(page); // the recording keeps the keys the computer typed
+    RecordingHost host(partners);
     host.Run = std::move(start.Run);
     if (start.Error.empty())
         page.ReplaySoFar = [&host] { return replayText(host.Run); };
     else
         tellReplayRefused(("No replay can be saved: " + start.Error + ".").c_str());
-    runGame(host, page, files);
+    runGame(host, page, &partners, files);
 }
 
 std::string replayToPlay() {
@@ -77,5 +99,5 @@ void runOnPage(WebHost& page, const std::filesystem::path& files) {
     }
     PlaybackHost host(page, std::move(reading.Run));
     tellReplayPlaying();
-    runGame(host, page, copies.Path);
+    runGame(host, page, nullptr, copies.Path);
 }

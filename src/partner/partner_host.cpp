@@ -1,5 +1,7 @@
 #include "partner/partner_host.hpp"
 
+#include <algorithm>
+
 #include "platform/time/pacing.hpp"
 
 bool PartnerHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
@@ -19,4 +21,9 @@ double PartnerHost::secondsSinceMidnight(double gameSeconds) {
 void addPartner(PartnerHost& host, Player colour, const Strength& strength,
                 const BindingTexts& bindings) {
     host.Partners.push_back(std::make_unique<Partner>(colour, strength, bindings));
+}
+
+void removePartner(PartnerHost& host, Player colour) {
+    std::erase_if(host.Partners,
+                  [colour](const auto& partner) { return partner->Colour == colour; });
 }

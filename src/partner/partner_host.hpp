@@ -22,3 +22,5 @@ struct PartnerHost : Host {
 
 void addPartner(PartnerHost& host, Player colour, const Strength& strength,
                 const BindingTexts& bindings);
+// The colour is the person's again; a key it typed may still wait, as a person's would.
+void removePartner(PartnerHost& host, Player colour);

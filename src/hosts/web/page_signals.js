@@ -6,8 +6,8 @@
     if (Module['tamborelWake']) Module['tamborelWake']();
   }
 
-  // Bits for the game's host: 1 resized, 2 picture wanted, 4 replay wanted, 8 a touch. Setting
-  // one wakes the game.
+  // Bits for the game's host: 1 resized, 2 picture wanted, 4 replay wanted, 8 a touch, 16 the
+  // partner control changed. Setting one wakes the game.
   let requests = 0;
   Object.defineProperty(Module, 'tamborelRequests', {
     get: function () { return requests; },

@@ -19,7 +19,8 @@ namespace {
 
 // What the page asked for since the last frame, as bits: the canvas was resized (1), the
 // "picture" button was pressed (2), the "save replay" button (4), a touch button or answer was
-// tapped (8: it only wakes the game, which takes the tapped keys at every frame).
+// tapped (8: it only wakes the game, which takes the tapped keys at every frame), the partner
+// control changed (16: Module.tamborelPartners holds the colours the computer plays).
 EM_JS(int, takePageRequests, (), {
     const requests = Module['tamborelRequests'] | 0;
     Module['tamborelRequests'] = 0;
@@ -28,6 +29,9 @@ EM_JS(int, takePageRequests, (), {
 constexpr int Resized = 1;
 constexpr int PictureButton = 2;
 constexpr int ReplayButton = 4;
+constexpr int PartnerControl = 16;
+
+EM_JS(int, partnerColours, (), { return Module['tamborelPartners'] | 0; });
 
 EM_JS(void, offerReplay, (const char* text), { Module['tamborelSaveReplay'](UTF8ToString(text)); });
 
@@ -206,6 +210,8 @@ bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double 
     ScreenshotWanted = false;
     if ((requests & ReplayButton) && ReplaySoFar)
         offerReplay(ReplaySoFar().c_str());
+    if ((requests & PartnerControl) && PartnersWanted)
+        PartnersWanted(partnerColours());
     takeTouchKeys(*this);
     const bool keysTaken = !Typed.empty();
     while (!Typed.empty()) {

@@ -29,6 +29,8 @@ struct WebHost : Host {
     std::string ShownTouchKeys;           // the touch buttons' keys as the page has them
     std::string ShownCaption;             // the tab's title as the game set it, empty: the game's
     std::function<std::string()> ReplaySoFar; // the replay the page's button saves, when recording
+    // The colours the page's control gives the computer (1 red, 2 purple), when it changed.
+    std::function<void(int)> PartnersWanted;
 
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
