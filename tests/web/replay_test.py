@@ -117,7 +117,9 @@ def check_playing(browser, url, work, scripted_run, replay_bench):
     if stored(browser) != before or file_bytes(browser, "score.txt") is not None:
         fail("playing a replay changed the files the page keeps")
     # Loaded anew, the page plays again as before.
+    browser.evaluate("Module.notLoadedAgain = true")
     browser.evaluate("document.getElementById('play-again').click()")
+    browser.wait_for("!(%s)" % MARKED, 30, "the page loaded anew after the replay")
     browser.wait_for(STARTED, 30, "the game after the replay")
     wait_for_text(browser, "TAMBOREL", row=12)
     if browser.evaluate(STATUS):
