@@ -10,6 +10,7 @@ import functools
 import http.server
 import json
 import os
+import signal
 import shutil
 import subprocess
 import threading
@@ -148,8 +149,10 @@ class Browser(Tab):
                                   "--window-size=%d,%d" % self.size]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        # A session of its own, so that every process of the browser can be ended with it.
         self.process = subprocess.Popen([chromium()] + flags + ["about:blank"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.monotonic() + 60
         while not (os.path.exists(port_file) and open(port_file).read().count("\n") >= 1):
@@ -182,6 +185,17 @@ class Browser(Tab):
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        # The browser's helpers may outlive it for a moment, still writing in the profile that
+        # the caller is about to remove: they are ended too, and waited for.
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(self.process.pid, signal.SIGKILL)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                os.killpg(self.process.pid, 0)
+            except ProcessLookupError:
+                break
+            time.sleep(0.05)
 
     def _page_socket(self, port, deadline):
         while True:
