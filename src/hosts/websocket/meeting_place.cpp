@@ -6,11 +6,11 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <fstream>
 
 #include "hosts/network/handshake.hpp"
 #include "hosts/websocket/websocket_link.hpp"
 #include "platform/files/file_bytes.hpp"
+#include "platform/files/whole_file.hpp"
 #include "platform/time/local_time.hpp"
 
 namespace net {
@@ -25,30 +25,6 @@ constexpr double RelayRoomWaitSeconds = 115; // the relay drops a room idle for 
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// The file's bytes as they are; no value when there is no such file. False when it cannot be
-// shared.
-bool readShared(const std::filesystem::path& path, std::optional<std::string>& bytes) {
-    std::error_code missing;
-    if (!std::filesystem::exists(path, missing))
-        return true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (content.size() > LongestShared)
-        return false;
-    bytes = std::move(content);
-    return true;
-}
-
-bool writeCopy(const std::filesystem::path& path, const std::optional<std::string>& bytes) {
-    if (!bytes)
-        return true;
-    std::ofstream out(path, std::ios::binary);
-    out << *bytes;
-    return static_cast<bool>(out.flush());
 }
 
 NetworkStart noGame(std::string problem) {
@@ -92,8 +68,8 @@ NetworkStart welcomeOnLink(NetworkStart start, HostTerms& terms) {
 }
 
 bool readHostFiles(const std::filesystem::path& directory, HostTerms& terms) {
-    return readShared(directory / ScoresName, terms.Files.Scores) &&
-           readShared(directory / KeyboardName, terms.Files.Keyboard);
+    return takeWholeFile(directory / ScoresName, LongestShared, terms.Files.Scores) &&
+           takeWholeFile(directory / KeyboardName, LongestShared, terms.Files.Keyboard);
 }
 
 } // namespace
@@ -155,8 +131,8 @@ NetworkStart joinGame(std::string_view address, std::string_view version) {
     if (!mkdtemp(pattern.data()))
         return noGame("cannot make a private directory for the host's files");
     start.GuestDirectory = pattern;
-    if (!writeCopy(start.GuestDirectory / ScoresName, met.Agreed.Files.Scores) ||
-        !writeCopy(start.GuestDirectory / KeyboardName, met.Agreed.Files.Keyboard)) {
+    if (!writeWholeFile(start.GuestDirectory / ScoresName, met.Agreed.Files.Scores) ||
+        !writeWholeFile(start.GuestDirectory / KeyboardName, met.Agreed.Files.Keyboard)) {
         forgetGuestFiles(start);
         return noGame("cannot keep the host's files in " + pattern);
     }
