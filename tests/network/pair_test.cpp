@@ -14,6 +14,7 @@
 #include "hosts/network/lockstep_host.hpp"
 #include "hosts/network/memory_pipe.hpp"
 #include "hosts/network/screen_hash.hpp"
+#include "network/random_keys.hpp"
 #include "persist/key_file.hpp"
 #include "persist/score_file.hpp"
 #include "play/game.hpp"
@@ -29,30 +30,6 @@ double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-// The keys a monkey might type on either side, menus and play alike.
-const std::vector<std::string> SomeKeys = {"1",
-                                           "2",
-                                           "3",
-                                           "4",
-                                           "5",
-                                           "9",
-                                           "\r",
-                                           "\x1b",
-                                           "x",
-                                           "c",
-                                           "s",
-                                           "l",
-                                           "a",
-                                           "z",
-                                           "q",
-                                           "p",
-                                           "m",
-                                           " ",
-                                           std::string("\0H", 2),
-                                           std::string("\0P", 2),
-                                           std::string("\0K", 2),
-                                           std::string("\0M", 2)};
 
 // One of the two games: its own directory, headless, typing random keys.
 struct NetPlayer {

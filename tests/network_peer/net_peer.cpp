@@ -15,6 +15,7 @@
 #include "hosts/headless/headless_host.hpp"
 #include "hosts/network/screen_hash.hpp"
 #include "hosts/websocket/meeting_place.hpp"
+#include "network/random_keys.hpp"
 #include "play/game.hpp"
 
 namespace {
@@ -60,29 +61,6 @@ PeerOptions readOptions(int argc, char** argv) {
     }
     return o;
 }
-
-const std::vector<std::string> SomeKeys = {"1",
-                                           "2",
-                                           "3",
-                                           "4",
-                                           "5",
-                                           "9",
-                                           "\r",
-                                           "\x1b",
-                                           "x",
-                                           "c",
-                                           "s",
-                                           "l",
-                                           "a",
-                                           "z",
-                                           "q",
-                                           "p",
-                                           "m",
-                                           " ",
-                                           std::string("\0H", 2),
-                                           std::string("\0P", 2),
-                                           std::string("\0K", 2),
-                                           std::string("\0M", 2)};
 
 } // namespace
 
