@@ -12,6 +12,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lockstep_checks import fault_said, first_difference  # noqa: E402
+
 PEER = os.path.abspath(sys.argv[1])
 TIME_LIMIT = 240  # seconds for any one run; the loops below are bounded by it
 failures = []
@@ -166,14 +169,12 @@ def same_screens(delay_ms, jitter_ms, seconds, delay_frames):
               what + ": both ended well\n" + host_errors + guest_errors)
         host_hashes = read_hashes(os.path.join(host_dir, "host.hashes"))
         guest_hashes = read_hashes(os.path.join(guest_dir, "guest.hashes"))
-        first_difference = next(
-            (i for i, (a, b) in enumerate(zip(host_hashes, guest_hashes)) if a != b), None)
-        check(len(host_hashes) > seconds * 40 and len(host_hashes) == len(guest_hashes)
-              and first_difference is None,
+        difference = first_difference(host_hashes, guest_hashes)
+        check(len(host_hashes) > seconds * 40 and difference is None,
               what + ": the same screen at every one of %d frames (first difference: %s)"
-              % (len(host_hashes), first_difference))
+              % (len(host_hashes), difference))
         check(len(set(host_hashes)) > 100, what + ": the games did something")
-        check("alone" not in host_errors + guest_errors, what + ": nobody played on alone")
+        check(not fault_said(host_errors + guest_errors), what + ": nothing parted the two games")
         with open(guest_scores) as f:
             check(f.read() == "the guest's own\n", what + ": the guest's own file untouched")
         check(sorted(os.listdir(guest_dir)) == ["guest.hashes", "score.txt"],

@@ -12,6 +12,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lockstep_checks import fault_said, first_difference  # noqa: E402
+
 RELAY, PEER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 passed, failures = [], []
 SCRATCH = tempfile.TemporaryDirectory()
@@ -245,9 +248,9 @@ def pair_under_flood():
             guest_hashes = f.read().split()
         check(sum(counts) > 500,
               "%d junk connections came while the pair played" % sum(counts))
-        check(host.returncode == 0 and guest.returncode == 0 and "alone" not in
-              host_errors + guest_errors and len(host_hashes) > 40000
-              and host_hashes == guest_hashes,
+        check(host.returncode == 0 and guest.returncode == 0
+              and not fault_said(host_errors + guest_errors) and len(host_hashes) > 40000
+              and first_difference(host_hashes, guest_hashes) is None,
               "the pair played on through the relay, the same screen at every one of %d frames"
               % len(host_hashes) + "\n" + host_errors + guest_errors)
         s, code = open_room(port)

@@ -1,0 +1,24 @@
+"""What two games in lockstep must show, read from their hash files and standard error.
+
+The game that reaches its end first leaves; the other may then play its last frames alone,
+without the keys still on their way (at most twice the largest delay, 240 frames). Every frame
+before that is the same on both sides, and nothing on the way parts them: no stall, no
+difference, no unreadable message.
+"""
+
+LONGEST_TAIL = 2 * 240 + 2
+FAULTS = ("not answered", "no longer agree", "could not be read", "out of order", "out of place")
+
+
+def first_difference(host_hashes, guest_hashes):
+    """The first frame, before the tail, where the two games differ; None when there is none."""
+    shared = min(len(host_hashes), len(guest_hashes))
+    if max(len(host_hashes), len(guest_hashes)) - shared > LONGEST_TAIL:
+        return shared
+    return next((i for i in range(max(shared - LONGEST_TAIL, 0))
+                 if host_hashes[i] != guest_hashes[i]), None)
+
+
+def fault_said(errors):
+    """True when a game said something parted the two on the way."""
+    return any(fault in errors for fault in FAULTS)
