@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Flatpak manifest, as far as this machine can check it without the SDK: it parses; its app
 # id is the metainfo's id; it renames the desktop entry and the icon the package installs, and
-# starts the command it installs; the sandbox opens the display and the input devices only.
+# starts the command it installs; the sandbox opens the display, the input devices and the
+# network only; every archive it downloads is checked against its sha256.
 #   sh flatpak.sh <build directory> <source directory> <version>
 set -u
 BUILD=$1 SOURCE=$2 VERSION=$3
@@ -48,7 +49,7 @@ if manifest.get("command") not in os.listdir(bindir):
     faults.append("command %r is not what the package installs: %s"
                   % (manifest.get("command"), os.listdir(bindir)))
 
-allowed = {"--socket=x11", "--socket=wayland", "--share=ipc", "--device=input"}
+allowed = {"--socket=x11", "--socket=wayland", "--share=ipc", "--device=input", "--share=network"}
 granted = set(manifest.get("finish-args", []))
 if granted != allowed:
     faults.append("finish-args grant %s beyond and lack %s of %s"
@@ -58,6 +59,10 @@ modules = manifest.get("modules", [])
 if not any(str(m.get("buildsystem", "")).startswith("cmake") for m in modules):
     faults.append("no module is built with CMake")
 for module in modules:
+    for source in module.get("sources", []):
+        if source.get("type") == "archive" and len(str(source.get("sha256", ""))) != 64:
+            faults.append("module %s downloads %s unchecked (no sha256)"
+                          % (module.get("name"), source.get("url")))
     for command in module.get("post-install", []):
         if "/app/share/metainfo/" in command and app_id + ".metainfo.xml" not in command:
             faults.append("post-install edits another metainfo than the app's: " + command)
@@ -65,4 +70,4 @@ print("\n".join(faults))
 CHECK
 )
 [ $? = 0 ] && [ -z "$report" ] || package_fail "the Flatpak manifest: $report"
-echo "PASS: the Flatpak manifest parses, names what the package installs, opens display and input only"
+echo "PASS: the Flatpak manifest parses, names what the package installs, opens display, input and network only"
