@@ -36,7 +36,7 @@ build: deps-check
 	cmake --build $(BUILD) -j $(JOBS)
 
 game: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target tamborel
+	cmake --build $(BUILD) -j $(JOBS) --target tamborel tamborel-relay
 
 play: game
 	./$(BUILD)/tamborel

@@ -2,7 +2,8 @@
 # `make bench`: every benchmark program of the build, then the figures of the real window under
 # Xvfb: the time from the start to the first picture, the CPU the program uses while it waits for
 # a key on a still page, its peak resident memory, and the time from a key to the screen showing
-# it. Figures to read, with their targets beside them; nothing here passes or fails a build.
+# it; then the network figures (bench/network.py). Figures to read, with their targets beside
+# them; nothing here passes or fails a build.
 #   sh bench/run.sh <build directory>
 set -u
 BUILD=$(realpath "${1:-build}")
@@ -65,3 +66,7 @@ press 3
 wait_for_text 30 16 1 "                   0 "
 python3 "$SOURCE/bench/window_timing.py" latency "$WINDOW"
 close_window
+
+# Two games over 127.0.0.1 through a delaying proxy, and the relay under load.
+echo "== network"
+python3 "$SOURCE/bench/network.py" "$BUILD"

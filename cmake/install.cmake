@@ -1,5 +1,5 @@
 # What `make install` and the Debian package put on the machine: the `tamborel` command (a
-# launcher) and the game it starts, the desktop entry, the icons, the AppStream metainfo, the
+# launcher) and the game it starts, the `tamborel-relay` server, the desktop entry, the icons, the AppStream metainfo, the
 # manual page, the README, copyright and changelog.
 include(GNUInstallDirs)
 
@@ -23,6 +23,9 @@ file(RELATIVE_PATH TAMBOREL_GAME_FROM_LAUNCHER /prefix/${CMAKE_INSTALL_BINDIR}
 configure_file(data/tamborel-desktop.in ${TAMBOREL_GENERATED}/tamborel-launcher @ONLY)
 install(PROGRAMS ${TAMBOREL_GENERATED}/tamborel-launcher DESTINATION ${CMAKE_INSTALL_BINDIR}
         RENAME tamborel)
+
+# The relay needs no data directory: it is installed as it is, beside the launcher.
+install(TARGETS tamborel-relay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The entry's Exec names the launcher by its full path, known only once the prefix is: written
 # at install time, for `cmake --install --prefix` and the package alike.
@@ -82,7 +85,10 @@ foreach(page tamborel.6 changelog)
 endforeach()
 # Everything above that is made by a build step: what `make install` builds before installing.
 add_custom_target(tamborel_data ALL DEPENDS ${TAMBOREL_BUILT_DATA})
-install(FILES ${TAMBOREL_GENERATED}/tamborel.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The relay's options are a section of the game's page, which `man tamborel-relay` opens.
+file(CREATE_LINK tamborel.6.gz ${TAMBOREL_GENERATED}/tamborel-relay.6.gz SYMBOLIC)
+install(FILES ${TAMBOREL_GENERATED}/tamborel.6.gz ${TAMBOREL_GENERATED}/tamborel-relay.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES debian/copyright ${TAMBOREL_GENERATED}/changelog.gz README.md
         DESTINATION ${TAMBOREL_DOCDIR})
 

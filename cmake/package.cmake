@@ -16,7 +16,11 @@ border vanishes and scores, more the faster the game and the higher the level.
 Eleven levels decide the shapes, the preview of the next piece and the
 obstacles. The best ten scores are kept, and all fourteen keys can be changed
 and saved. However it is started, from the desktop menu or a terminal, the
-game keeps its files in ~/.local/share/tamborel.]])
+game keeps its files in ~/.local/share/tamborel.
+
+Two people in two places can also share one game over the network, each at
+their own keyboard; tamborel-relay, a small server in this package, pairs
+games that cannot reach each other directly.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The install rules see the real prefix (/usr), not the staging directory.
 set(CPACK_SET_DESTDIR ON)

@@ -18,6 +18,10 @@ struct PartnerHost : Host {
     double secondsSinceMidnight(double gameSeconds) override;
     // The person's controllers are offered the page's answers as without partners.
     void pageWaits(const PageAnswers& answers) override { Inner.pageWaits(answers); }
+    // Partners do not look while the game waits.
+    void keepAlive(const Screen& screen, double gameSeconds, const std::string& notice) override {
+        Inner.keepAlive(screen, gameSeconds, notice);
+    }
 };
 
 void addPartner(PartnerHost& host, Player colour, const Strength& strength,

@@ -23,4 +23,12 @@ struct Host {
     // A page begins to wait for what it answers to, until the next call. Hosts that offer the
     // answers by other means than keys take note; a held controller move stops repeating.
     virtual void pageWaits(const PageAnswers& answers) { (void)answers; }
+    // Called every few hundredths of a second, instead of frame, while the game waits on
+    // something outside it (the other player of a network game): take in the window's events
+    // (keys that arrive wait for the next frame), show the screen again if the window lost its
+    // picture, and show `notice`, unless empty, off the game's screen until the next frame.
+    // May throw QuitRequested.
+    virtual void keepAlive(const Screen& screen, double gameSeconds, const std::string& notice) {
+        (void)screen, (void)gameSeconds, (void)notice;
+    }
 };

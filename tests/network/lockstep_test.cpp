@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "hosts/network/lockstep_host.hpp"
@@ -11,10 +12,18 @@ using namespace net;
 
 namespace {
 
-// A host that takes the keys given for each frame and keeps what the game was handed.
+// A host that takes the keys given for each frame and keeps the notices it was kept alive with;
+// it is closed at the keep-alive numbered CloseAt.
 struct KeysByFrame : Host {
     std::map<long, std::vector<std::string>> Typed;
     long Frame = 0;
+    std::vector<std::string> KeptAliveWith;
+    long CloseAt = -1;
+    void keepAlive(const Screen&, double, const std::string& notice) override {
+        if (static_cast<long>(KeptAliveWith.size()) == CloseAt)
+            throw QuitRequested{};
+        KeptAliveWith.push_back(notice);
+    }
     bool frame(const Screen&, std::deque<std::string>& keys, double) override {
         for (const std::string& key : Typed[Frame])
             keys.push_back(key);
@@ -108,6 +117,45 @@ TEST(Lockstep, AStallIsSaidAfterOneSecondAndTheGameWaits) {
     EXPECT_EQ(side.Notices[1], "The other player is back.");
     EXPECT_EQ(handed, std::deque<std::string>{"k"});
     EXPECT_TRUE(side.Net->Connected);
+}
+
+// Frame 2 of a host with one frame of delay waits for the other's frame 1.
+void stallAtFrameTwo(OneSide& side) {
+    side.Record.Incoming.push_back(frameMessage(0));
+    side.play();
+    side.play();
+    side.Record.NothingAnswers = 0;
+}
+
+TEST(Lockstep, WhileItWaitsTheHostUnderneathIsKeptAliveAndSaysTheWaitAfterOneSecond) {
+    OneSide side(true, 1);
+    stallAtFrameTwo(side);
+    side.Net->Say = [&](const std::string& text) {
+        side.Notices.push_back(text);
+        if (text.find("Waiting") != std::string::npos)
+            side.Record.Incoming.push_back(frameMessage(1));
+    };
+    side.play();
+    const std::vector<std::string>& kept = side.Inner.KeptAliveWith;
+    ASSERT_EQ(static_cast<int>(kept.size()), side.Record.NothingAnswers);
+    const auto firstTold = std::find(kept.begin(), kept.end(), "Waiting for the other player...");
+    ASSERT_NE(firstTold, kept.end());
+    EXPECT_NEAR(static_cast<double>(firstTold - kept.begin()) * side.Net->WaitStepSeconds, 1,
+                side.Net->WaitStepSeconds * 1.5);
+    EXPECT_TRUE(std::all_of(kept.begin(), firstTold, [](auto& n) { return n.empty(); }));
+    EXPECT_TRUE(std::all_of(firstTold, kept.end(), [](auto& n) { return !n.empty(); }));
+}
+
+TEST(Lockstep, TheWindowClosedWhileWaitingEndsTheGameWithAGoodbye) {
+    for (const long closeAt : {0L, 30L}) {
+        OneSide side(true, 1);
+        stallAtFrameTwo(side);
+        side.Inner.CloseAt = closeAt;
+        EXPECT_THROW(side.play(), QuitRequested) << closeAt;
+        ASSERT_FALSE(side.Record.Sent.empty());
+        EXPECT_EQ(side.Record.Sent.back().Kind, MessageKind::Bye) << closeAt;
+        EXPECT_EQ(side.Record.NothingAnswers, closeAt + 1);
+    }
 }
 
 TEST(Lockstep, FaultsEndTheSharedGameCalmlyAndItGoesOnAlone) {

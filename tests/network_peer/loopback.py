@@ -2,17 +2,15 @@
 random keys on both sides, the same screen at every frame. Then either side killed mid-game, and
 another version refused.
     python3 loopback.py PEER_PROGRAM"""
-import asyncio
 import os
-import random
 import re
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from delaying_proxy import DelayingProxy  # noqa: E402
 from lockstep_checks import fault_said, first_difference  # noqa: E402
 
 PEER = os.path.abspath(sys.argv[1])
@@ -27,74 +25,6 @@ PEER_ENVIRONMENT = dict(os.environ, TMPDIR=SCRATCH.name)
 def check(condition, what):
     print(("ok   " if condition else "FAIL ") + what, flush=True)
     (passed if condition else failures).append(what)
-
-
-class DelayingProxy:
-    """Forwards one port to another, each chunk held for delay +- jitter seconds, in order."""
-
-    def __init__(self, target_port, delay, jitter, seed):
-        self.target_port, self.delay, self.jitter = target_port, delay, jitter
-        self.random = random.Random(seed)
-        self.loop = asyncio.new_event_loop()
-        self.ready = threading.Event()
-        self.thread = threading.Thread(target=self._run, daemon=True)
-        self.thread.start()
-        if not self.ready.wait(10):
-            raise RuntimeError("the proxy did not start")
-
-    def _run(self):
-        asyncio.set_event_loop(self.loop)
-        self.server = self.loop.run_until_complete(
-            asyncio.start_server(self._serve, "127.0.0.1", 0))
-        self.port = self.server.sockets[0].getsockname()[1]
-        self.ready.set()
-        self.loop.run_forever()
-
-    async def _pipe(self, reader, writer):
-        queue = asyncio.Queue()
-
-        async def release():
-            while True:
-                due, chunk = await queue.get()
-                if chunk is None:
-                    break
-                wait = due - self.loop.time()
-                if wait > 0:
-                    await asyncio.sleep(wait)
-                writer.write(chunk)
-                await writer.drain()
-            writer.close()
-
-        releasing = asyncio.ensure_future(release())
-        last_due = 0.0
-        try:
-            while True:
-                chunk = await reader.read(65536)
-                if not chunk:
-                    break
-                delay = max(0.0, self.delay + self.random.uniform(-self.jitter, self.jitter))
-                last_due = max(last_due, self.loop.time() + delay)
-                await queue.put((last_due, chunk))
-        except ConnectionError:
-            pass
-        await queue.put((0, None))
-        try:
-            await releasing
-        except ConnectionError:
-            pass
-
-    async def _serve(self, reader, writer):
-        try:
-            up_reader, up_writer = await asyncio.open_connection("127.0.0.1", self.target_port)
-        except OSError:
-            writer.close()
-            return
-        await asyncio.gather(self._pipe(reader, up_writer), self._pipe(up_reader, writer),
-                             return_exceptions=True)
-
-    def stop(self):
-        self.loop.call_soon_threadsafe(self.loop.stop)
-        self.thread.join(10)
 
 
 def start_host(directory, seconds, delay, version="1.0", more=()):

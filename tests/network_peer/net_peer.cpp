@@ -1,7 +1,11 @@
-// One of two headless games played together over the network, for the loopback tests: random
-// keys at its own seed, a hash of the screen at every frame written to a file at the end.
-//   tamborel_net_peer (--host | --join ADDRESS) --seed N --seconds S --delay FRAMES
+// One of two headless games played together over the network, for the loopback tests and the
+// bench: random keys at its own seed, a hash of the screen at every frame written to a file at
+// the end. --paced keeps game time in step with real time, as the window does; --timings writes
+// the delay in frames, then the real time and the game time (ms) at which each frame began; --alone
+// plays with no one, for the local figures.
+//   tamborel_net_peer (--host | --join ADDRESS | --alone) --seed N --seconds S --delay FRAMES
 //                     --hashes FILE [--version V] [--hang-at SECONDS] [--relay ADDRESS]
+//                     [--paced] [--timings FILE]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +20,16 @@
 #include "hosts/network/screen_hash.hpp"
 #include "hosts/websocket/meeting_place.hpp"
 #include "network/random_keys.hpp"
+#include "platform/time/real_time_pace.hpp"
 #include "play/game.hpp"
 
 namespace {
 
 struct PeerOptions {
     bool Host = false;
+    bool Alone = false;
+    bool Paced = false;
+    std::string Timings;
     std::string Join;
     unsigned Seed = 1;
     double Seconds = 60;
@@ -37,8 +45,8 @@ PeerOptions readOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
-        if (name == "--host") {
-            o.Host = true;
+        if (name == "--host" || name == "--alone" || name == "--paced") {
+            (name == "--host" ? o.Host : name == "--alone" ? o.Alone : o.Paced) = true;
             continue;
         }
         ++i;
@@ -56,10 +64,38 @@ PeerOptions readOptions(int argc, char** argv) {
             o.Version = value;
         else if (name == "--relay")
             o.Relay = value;
+        else if (name == "--timings")
+            o.Timings = value;
         else if (name == "--hang-at")
             o.HangAt = std::strtod(value, nullptr);
     }
     return o;
+}
+
+double realSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct FrameStart {
+    double Real = 0;
+    double Game = 0;
+};
+
+void writeTimings(const std::string& file, long delay, const std::vector<FrameStart>& starts) {
+    std::ofstream out(file);
+    out << "delay " << delay << "\n";
+    for (const FrameStart& start : starts)
+        out << (start.Real - starts.front().Real) * 1e3 << " " << start.Game * 1e3 << "\n";
+}
+
+// The game alone on the same host: no link, no delay.
+void playAlone(HeadlessHost& inner) {
+    Game game{inner};
+    try {
+        runProgram(game);
+    } catch (const QuitRequested&) {
+    }
 }
 
 } // namespace
@@ -71,22 +107,29 @@ int main(int argc, char** argv) {
         std::fflush(stderr);
     };
     net::NetworkStart together =
-        !options.Host ? net::joinGame(options.Join, options.Version)
+        options.Alone   ? net::NetworkStart{}
+        : !options.Host ? net::joinGame(options.Join, options.Version)
         : options.Relay.empty()
             ? net::hostGame(0, options.Version, ".", options.Delay, say)
             : net::hostGameViaRelay(options.Relay, options.Version, ".", options.Delay, say);
-    if (!together.Link) {
+    if (!together.Link && !options.Alone) {
         say(together.Problem);
         return 1;
     }
     std::mt19937 random(options.Seed);
     std::vector<std::uint64_t> hashes;
+    std::vector<FrameStart> starts;
+    RealTimePace pace;
     HeadlessHost inner;
     inner.StartOfDay = options.Seed * 1000.0;
     inner.StopAt = options.Seconds;
     inner.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
                         double seconds) {
         hashes.push_back(net::hashScreen(screen, seconds));
+        starts.push_back({realSeconds(), seconds});
+        if (options.Paced)
+            std::this_thread::sleep_for(
+                std::chrono::duration<double>(secondsToSleep(pace, seconds, starts.back().Real)));
         if (options.HangAt >= 0 && seconds >= options.HangAt) {
             say("hanging");
             for (;;)
@@ -96,7 +139,10 @@ int main(int argc, char** argv) {
             keys.push_back(SomeKeys[random() % SomeKeys.size()]);
     };
     long frames = 0;
-    {
+    if (options.Alone) {
+        playAlone(inner);
+        frames = static_cast<long>(hashes.size());
+    } else {
         net::LockstepHost lockstep(inner, std::move(together.Link), together.Agreed, say);
         Game game{lockstep};
         if (!together.GuestDirectory.empty())
@@ -111,6 +157,8 @@ int main(int argc, char** argv) {
     std::ofstream out(options.Hashes);
     for (const std::uint64_t hash : hashes)
         out << std::hex << hash << "\n";
+    if (!options.Timings.empty())
+        writeTimings(options.Timings, options.Alone ? 0 : together.Agreed.DelayFrames, starts);
     say("played " + std::to_string(frames) + " frames");
     net::forgetGuestFiles(together);
     return 0;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The manual page renders with man and with groff without a single warning, and says what it
 # must: the options, the keys of both players, the controllers, the window keys, the two files,
-# the data directory, the exit status, where to read more.
+# the data directory, the exit status, the relay, where to read more; the relay's name opens it.
 #   sh manual.sh <build directory> <source directory> <version>
 set -u
 BUILD=$1 SOURCE=$2 VERSION=$3
@@ -29,10 +29,14 @@ for phrase in "NAME tamborel - " "SYNOPSIS tamborel " "OPTIONS --dir directory k
     "\$XDG_DATA_HOME/tamborel" "~/.local/share/tamborel" \
     "however the game is started, from the desktop menu or a" \
     "EXIT STATUS 0 The game ended normally" " 1 No window could be opened" " 2 A wrong command line" \
+    "RELAY tamborel-relay [--port n]" \
     "SEE ALSO The README in /usr/share/doc/tamborel"; do
     case $TEXT in
     *"$phrase"*) ;;
     *) package_fail "the manual page does not say '$phrase'" ;;
     esac
 done
+# `man tamborel-relay` opens the same page.
+[ "$(readlink "$ROOT/usr/share/man/man6/tamborel-relay.6.gz")" = tamborel.6.gz ] ||
+    package_fail "tamborel-relay.6.gz is not a link to tamborel.6.gz"
 echo "PASS: the manual page renders without warnings and covers keys, files and exit status"

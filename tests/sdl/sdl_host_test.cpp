@@ -82,4 +82,32 @@ TEST_F(SdlHostTest, AWindowWithoutPixelsShowsNothingAndSaysSo) {
     EXPECT_TRUE(windowShowsAnything(host));
 }
 
+// While the game waits on the other player the window answers: what is typed waits for the next
+// frame, the wait is said in the title until then, and a close or a stop signal ends the game.
+TEST_F(SdlHostTest, KeptAliveTheWindowTakesItsEventsAndSaysTheWaitInItsTitle) {
+    SdlHost host;
+    host.KeepsPace = false;
+    Screen screen;
+    std::deque<std::string> keys;
+    host.frame(screen, keys, 0.0);
+    pushTyped("m");
+    host.keepAlive(screen, 0.0, "Waiting for the other player...");
+    EXPECT_STREQ(SDL_GetWindowTitle(host.View.Window),
+                 "Tamborel - Waiting for the other player...");
+    EXPECT_TRUE(keys.empty());
+    pushTyped("n");
+    host.frame(screen, keys, 0.0);
+    EXPECT_EQ(keys, (std::deque<std::string>{"m", "n"}));
+    EXPECT_STREQ(SDL_GetWindowTitle(host.View.Window), "Tamborel");
+
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    SDL_PushEvent(&close);
+    EXPECT_THROW(host.keepAlive(screen, 0.0, ""), QuitRequested);
+    std::raise(SIGTERM);
+    EXPECT_THROW(host.keepAlive(screen, 0.0, ""), QuitRequested);
+    signalfd_siginfo taken{};
+    EXPECT_EQ(read(host.Signals.Descriptor, &taken, sizeof taken), ssize_t(sizeof taken));
+}
+
 } // namespace

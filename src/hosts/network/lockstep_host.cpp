@@ -10,6 +10,7 @@ namespace net {
 namespace {
 
 constexpr double SecondsPerDay = 86400;
+constexpr const char* WaitingNotice = "Waiting for the other player...";
 
 void playAlone(LockstepHost& host, const std::string& why) {
     if (!host.Connected)
@@ -63,7 +64,19 @@ void takeMessage(LockstepHost& host, const std::string& bytes) {
     }
 }
 
-void waitForOtherSide(LockstepHost& host) {
+// The window closed while waiting ends the game as it does at any frame.
+void keepInnerAlive(LockstepHost& host, const Screen& screen, double gameSeconds,
+                    const std::string& notice) {
+    try {
+        host.Inner.keepAlive(screen, gameSeconds, notice);
+    } catch (const QuitRequested&) {
+        sayGoodbye(host, "left");
+        throw;
+    }
+}
+
+// The host underneath is kept alive meanwhile: its window answers, and says the wait too.
+void waitForOtherSide(LockstepHost& host, const Screen& screen, double gameSeconds) {
     double waited = 0;
     bool told = false;
     while (host.Connected && !frameReady(host.Schedule, host.Frame)) {
@@ -75,13 +88,15 @@ void waitForOtherSide(LockstepHost& host) {
         case Received::Nothing:
             waited += host.WaitStepSeconds;
             if (!told && waited >= host.StallNoticeSeconds) {
-                host.Say("Waiting for the other player...");
+                host.Say(WaitingNotice);
                 told = true;
             }
             if (waited >= host.GiveUpSeconds)
                 playAlone(host, "The other player has not answered for " +
                                     std::to_string(static_cast<int>(host.GiveUpSeconds)) +
                                     " seconds.");
+            else
+                keepInnerAlive(host, screen, gameSeconds, told ? WaitingNotice : "");
             break;
         case Received::Closed:
             playAlone(host, "The other player has left.");
@@ -142,7 +157,7 @@ bool LockstepHost::frame(const Screen& screen, std::deque<std::string>& keys, do
         sendOrDrop(*this, check);
         takeCheck(*this, true, Frame, check.Value);
     }
-    waitForOtherSide(*this);
+    waitForOtherSide(*this, screen, gameSeconds);
     for (std::string& key : Connected ? keysDueAt(Schedule, Frame) : keysLeft(Schedule))
         keys.push_back(std::move(key));
     if (!Connected)

@@ -27,6 +27,10 @@ struct LockstepHost : Host {
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     // The host's clock at the start, moved on by game time: the same in both games.
     double secondsSinceMidnight(double gameSeconds) override;
+    void pageWaits(const PageAnswers& answers) override { Inner.pageWaits(answers); }
+    void keepAlive(const Screen& screen, double gameSeconds, const std::string& notice) override {
+        Inner.keepAlive(screen, gameSeconds, notice);
+    }
 
     Host& Inner;
     std::unique_ptr<Transport> Link;

@@ -22,4 +22,7 @@ struct PlaybackHost : Host {
 
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
+    void keepAlive(const Screen& screen, double gameSeconds, const std::string& notice) override {
+        Inner.keepAlive(screen, gameSeconds + PausedSeconds, notice);
+    }
 };

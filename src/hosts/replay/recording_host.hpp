@@ -17,4 +17,7 @@ struct RecordingHost : Host {
     double secondsSinceMidnight(double gameSeconds) override;
     // The inner host offers the page's answers to its controllers, as without a recording.
     void pageWaits(const PageAnswers& answers) override { Inner.pageWaits(answers); }
+    void keepAlive(const Screen& screen, double gameSeconds, const std::string& notice) override {
+        Inner.keepAlive(screen, gameSeconds, notice);
+    }
 };

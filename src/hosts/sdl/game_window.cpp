@@ -144,6 +144,14 @@ bool showScreenOn(GameWindow& window, const Screen& screen, SDL_Surface* surface
     return true;
 }
 
+void showNotice(GameWindow& window, const std::string& notice) {
+    if (notice == window.Notice)
+        return;
+    window.Notice = notice;
+    const std::string title = notice.empty() ? "Tamborel" : "Tamborel - " + notice;
+    SDL_SetWindowTitle(window.Window, title.c_str());
+}
+
 void toggleFullscreen(GameWindow& window) {
     const bool full = (SDL_GetWindowFlags(window.Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window.Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -28,6 +28,7 @@ struct GameWindow {
     std::vector<std::uint32_t> Picture; // the scaled screen, for windows of unusual pixels
     bool NeedsShowing = true;           // exposed or resized since last shown: redraw it all
     ControllerHints Hints; // shown in a band below the picture while a controller is plugged in
+    std::string Notice;    // said in the title after the game's name, as while the game waits
 };
 
 // Shows the screen in the window, letterboxed in black; false when nothing could be shown (a
@@ -36,3 +37,5 @@ bool showScreen(GameWindow& window, const Screen& screen);
 // The same on a given surface, the window's own as a rule.
 bool showScreenOn(GameWindow& window, const Screen& screen, SDL_Surface* surface);
 void toggleFullscreen(GameWindow& window);
+// The title says the notice after the game's name; an empty one leaves the name alone.
+void showNotice(GameWindow& window, const std::string& notice);

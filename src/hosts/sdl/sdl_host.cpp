@@ -79,7 +79,6 @@ void takeEvents(SdlHost& host, const Screen& screen, std::deque<std::string>& ke
             break;
         }
     }
-    repeatHeldMoves(host.Pads, gameSeconds, keys);
 }
 
 // The hints change with the page, the answer pointed at and the controllers plugged in.
@@ -95,12 +94,27 @@ void updateHints(GameWindow& view, const ControllerKeys& pads) {
 
 // Shown before the sleep: after it, the picture would come one long drawing late.
 bool SdlHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
+    for (std::string& key : KeptKeys)
+        keys.push_back(std::move(key));
+    KeptKeys.clear();
     takeEvents(*this, screen, keys, gameSeconds);
+    repeatHeldMoves(Pads, gameSeconds, keys);
+    showNotice(View, "");
     updateHints(View, Pads.Keys);
     const bool shown = (screen.Changed || View.NeedsShowing) && showScreen(View, screen);
     if (KeepsPace)
         keepPace(*this, gameSeconds);
     return shown;
+}
+
+// Held moves do not repeat while game time stands still.
+void SdlHost::keepAlive(const Screen& screen, double gameSeconds, const std::string& notice) {
+    if (stopRequested(Signals))
+        throw QuitRequested{};
+    takeEvents(*this, screen, KeptKeys, gameSeconds);
+    showNotice(View, notice);
+    if (View.NeedsShowing)
+        showScreen(View, screen);
 }
 
 void SdlHost::pageWaits(const PageAnswers& answers) {
