@@ -44,10 +44,10 @@ net::NetworkStart meetOnPage(std::string_view version, const std::filesystem::pa
         return {};
     const std::string address = networkAddress();
     net::NetworkStart start =
-        wish == Join ? net::joinFromPage(address, version)
-                     : net::hostPageViaRelay(address, version, files, 1, [](const std::string& room) {
-                           tellRoomOpen(room.c_str());
-                       });
+        wish == Join
+            ? net::joinFromPage(address, version)
+            : net::hostPageViaRelay(address, version, files, 1,
+                                    [](const std::string& room) { tellRoomOpen(room.c_str()); });
     if (start.Link)
         tellMet(wish == HostViaRelay);
     else

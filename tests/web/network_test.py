@@ -197,7 +197,7 @@ class Window:
         self.x, self.directory = x, directory
         os.makedirs(directory)
         self.errors = open(os.path.join(directory, "..", "window.err"), "w")
-        self.process = subprocess.Popen([program, "--host", "--relay", "127.0.0.1:%d" % relay_port],
+        self.process = subprocess.Popen([os.path.abspath(program), "--host", "--relay", "127.0.0.1:%d" % relay_port],
                                         cwd=directory, env=x.environment,
                                         stdout=subprocess.DEVNULL, stderr=self.errors)
         self.shots = 0

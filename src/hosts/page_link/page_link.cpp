@@ -106,7 +106,8 @@ EM_BOOL onMessage(int, const EmscriptenWebSocketMessageEvent* event, void* link)
     auto& page = *static_cast<PageLink*>(link);
     // A text comes with its end mark. A message larger than any the game sends is kept long
     // enough for the reader to refuse it.
-    const uint32_t length = event->isText && event->numBytes > 0 ? event->numBytes - 1 : event->numBytes;
+    const uint32_t length =
+        event->isText && event->numBytes > 0 ? event->numBytes - 1 : event->numBytes;
     const uint32_t bytes = std::min<uint32_t>(length, MaxMessageBytes + 1);
     if (page.Gone)
         return EM_TRUE;
