@@ -34,7 +34,7 @@ from png_check import read_png  # noqa: E402
 from screen_read import text_on_row  # noqa: E402
 
 # Both colours' keys: turn, up, down, walk, slide. Those that come after the quit key, from the
-# other side, or after a game that ended by itself, are typed into the name.
+# other side, or after a game that ended by itself, are typed into the name (16 letters at most).
 MOVES = "rtvdcuimjn"
 LEFT = "The game goes on here alone."  # after "The other player has left." or "The link ... is gone."
 passed = []
@@ -122,9 +122,9 @@ def page_with_page(url, relay_port, work, rng):
         join_on_page(guest, link)
         host.wait_for("Module.tamborelNetworkPlaying === 'host'", 30, "the host to meet the guest")
         start_playing(host, guest)
-        for _ in range(3):
-            type_keys(guest, random_moves(rng, 4))
-            type_keys(host, random_moves(rng, 4))
+        for _ in range(2):  # few enough that, typed into a name, the name still fits
+            type_keys(guest, random_moves(rng, 2))
+            type_keys(host, random_moves(rng, 2))
         type_keys(host, ["q"])
         for browser in (host, guest):
             wait_for_text(browser, "Enter your name:?", row=1)
@@ -275,8 +275,8 @@ def window_with_page(url, relay_port, work, program, rng):
         window.wait_for_window()
         start_playing(page, page)
         window.wait_for_text("sp= 100")
-        window.press(*random_moves(rng, 6))
-        type_keys(page, random_moves(rng, 6) + ["q"])
+        window.press(*random_moves(rng, 4))
+        type_keys(page, random_moves(rng, 4) + ["q"])
         wait_for_text(page, "Enter your name:?", row=1)
         window.press("w", "i", "n", "Return")
         wait_for_text(page, "Play again?")
