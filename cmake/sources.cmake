@@ -16,7 +16,8 @@
 #   tamborel_network<suffix>   src/hosts/network: two games in lockstep over any transport
 #   tamborel_websocket<suffix> src/hosts/websocket: the desktop's link for it (Boost.Beast)
 #   tamborel_relay<suffix>     src/relay: the relay that pairs two games (Boost.Beast)
-#   (tamborel_web_host, src/hosts/web, is added by cmake/web.cmake)
+#   (tamborel_web_host, src/hosts/web, and tamborel_page_link, src/hosts/page_link, the page's
+#   link for the network game, are added by cmake/web.cmake)
 #
 # Each library compiles against an include root of its own that holds only the folders it may
 # include, so an include that reaches up a layer, or from the platform into a host, does not
@@ -38,6 +39,7 @@ set(TAMBOREL_SEES_partner platform play hosts/headless partner)
 set(TAMBOREL_SEES_network platform hosts/network)
 set(TAMBOREL_SEES_websocket platform hosts/network hosts/websocket)
 set(TAMBOREL_SEES_relay relay)
+set(TAMBOREL_SEES_page_link platform hosts/network hosts/page_link)
 
 set(TAMBOREL_FOLDER_rules play)
 set(TAMBOREL_FOLDER_persist persist)
@@ -52,10 +54,11 @@ set(TAMBOREL_FOLDER_partner partner)
 set(TAMBOREL_FOLDER_network hosts/network)
 set(TAMBOREL_FOLDER_websocket hosts/websocket)
 set(TAMBOREL_FOLDER_relay relay)
+set(TAMBOREL_FOLDER_page_link hosts/page_link)
 
 file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
 foreach(layer rules persist pages flow headless sdl web_host replay launch partner network websocket
-        relay)
+        relay page_link)
     file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()

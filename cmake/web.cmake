@@ -17,6 +17,8 @@ set(WEB_CATCHING
     _Z17reserveForWritingR8TextFilem
     _Z9closeFileR8TextFile
     _Z18addScoreLineToFileR8TextFileNSt3__217basic_string_viewIcNS1_11char_traitsIcEEEE14ScoreFileState
+    # the network game's host, which says goodbye to the other player at a quit request
+    _ZN3net12LockstepHost5frameERK6ScreenRNSt3__25dequeINS4_12basic_stringIcNS4_11char_traitsIcEENS4_9allocatorIcEEEENS9_ISB_EEEEd
     # the benchmark's game, which ends at a quit request
     _ZN12_GLOBAL__N_14playER4GameR12HeadlessHostdRNS_7FiguresE)
 list(JOIN WEB_CATCHING "','" WEB_CATCHING_LIST)
@@ -28,6 +30,10 @@ add_link_options(-O3 ${WEB_EXCEPTIONS} -sALLOW_MEMORY_GROWTH=1)
 # the window host is there: it sees only the platform.
 tamborel_add_libraries("" OPTIONS ${WARNINGS})
 tamborel_add_layer(web_host "" "${WARNINGS}" tamborel_platform)
+tamborel_add_layer(page_link "" "${WARNINGS}" tamborel_network)
+# The relay the page's "play with a friend" asks for a room, HOST:PORT; empty: the page's own
+# host, port 7421. A link's ?relay=HOST:PORT is taken first.
+set(TAMBOREL_WEB_RELAY "" CACHE STRING "the relay of the page's network game, HOST:PORT")
 
 # The frame sleeps through Asyncify, so that the game's loops stay as they are. Asyncify makes
 # every function that may be on the stack at a sleep able to pause; library functions that never
@@ -42,11 +48,12 @@ set(WEB_NEVER_PAUSED_STREAMS
     std::__2::istreambuf* std::__2::ostreambuf* *scanf* fwrite fflush fclose fread __toread
     __ftello* __fseeko* strtox* __floatscan scanexp __cxx_global_array_dtor*)
 # The files' lock and their storage in the page wait for the browser as well (text_file.cpp), and
-# the page's frame sleeps until a key wakes it (web_host.cpp).
+# the page's frame sleeps until a key wakes it (web_host.cpp), and the network game's link until a
+# message comes (page_link.cpp).
 function(web_async variable)
     list(JOIN ARGN "','" never_paused)
     set(${variable} -sASYNCIFY=1
-        "-sASYNCIFY_IMPORTS=['emscripten_sleep','takeTabsLock','keepInStorage','sleepUntilWoken']"
+        "-sASYNCIFY_IMPORTS=['emscripten_sleep','takeTabsLock','keepInStorage','sleepUntilWoken','waitForLink']"
         "-sASYNCIFY_REMOVE=['${never_paused}']"
         # Pixel loops kept out of line stay out: not inlined into their one caller, which pauses.
         -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20 PARENT_SCOPE)
@@ -60,15 +67,17 @@ set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/replay_page.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/partner_page.js
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/network_page.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/manifest.webmanifest
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/service_worker.js)
 # One page into a directory of its own: index.html, index.js, the icon, and what `extra` adds.
 function(add_web_page target directory)
-    add_executable(${target} src/web_main.cpp src/web_replay.cpp)
+    add_executable(${target} src/web_main.cpp src/web_replay.cpp src/web_network.cpp)
     target_link_libraries(${target} PRIVATE tamborel_game tamborel_web_host tamborel_replay
-                          tamborel_partner)
+                          tamborel_partner tamborel_page_link)
     target_compile_options(${target} PRIVATE ${WARNINGS})
-    target_link_options(${target} PRIVATE ${WEB_ASYNC} -sENVIRONMENT=web
+    target_compile_definitions(${target} PRIVATE TAMBOREL_WEB_RELAY="${TAMBOREL_WEB_RELAY}")
+    target_link_options(${target} PRIVATE ${WEB_ASYNC} -sENVIRONMENT=web -lwebsocket.js
         "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
         -sMINIFY_HTML=0 # the packaged minifier fails; the page is small
         --shell-file ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
@@ -77,7 +86,8 @@ function(add_web_page target directory)
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/touch.js"
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js"
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/replay_page.js"
-        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/partner_page.js" ${ARGN})
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/partner_page.js"
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/network_page.js" ${ARGN})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
         RUNTIME_OUTPUT_DIRECTORY ${directory} LINK_DEPENDS "${WEB_PAGE_FILES}")
     add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy
@@ -95,7 +105,8 @@ add_web_page(tamborel_web_offline ${CMAKE_BINARY_DIR}/offline -sSINGLE_FILE=1)
 # says why), checked once they are built.
 list(JOIN WEB_CATCHING "," WEB_CATCHING_NAMES)
 set(WEB_CATCHING_OBJECTS $<TARGET_FILE:tamborel_platform> $<TARGET_FILE:tamborel_persist>
-    $<TARGET_FILE:tamborel_web_host> $<TARGET_OBJECTS:tamborel_web> $<TARGET_OBJECTS:play_bench>)
+    $<TARGET_FILE:tamborel_web_host> $<TARGET_FILE:tamborel_network> $<TARGET_OBJECTS:tamborel_web>
+    $<TARGET_OBJECTS:play_bench>)
 add_custom_target(web_catch_list ALL
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DNAMES=${WEB_CATCHING_NAMES}
             "-DOBJECTS=$<JOIN:${WEB_CATCHING_OBJECTS},|>"

@@ -72,3 +72,11 @@ set_tests_properties(web_offline_in_chromium PROPERTIES TIMEOUT 300)
 add_test(NAME web_partner_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/partner_test.py ${WEB_BUILD}/web)
 set_tests_properties(web_partner_in_chromium PROPERTIES TIMEOUT 300)
+
+# Playing with a friend through a relay on 127.0.0.1: page with page, and the window under Xvfb
+# hosting with the page joining, to the same table; either side leaving mid-game; a room that is
+# not open and a relay that is not there.
+add_test(NAME web_network_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/network_test.py ${WEB_BUILD}/web
+                 $<TARGET_FILE:tamborel-relay> $<TARGET_FILE:tamborel>)
+set_tests_properties(web_network_in_chromium PROPERTIES TIMEOUT 600)

@@ -32,16 +32,18 @@ check persist hosts screens flow launch partner
 check screens hosts flow launch partner
 check flow hosts launch partner
 check launch platform hosts play persist screens flow partner
-check partner persist screens flow launch hosts/sdl hosts/web hosts/replay hosts/network hosts/websocket
+check partner persist screens flow launch hosts/sdl hosts/web hosts/replay hosts/network hosts/websocket hosts/page_link
 for host in headless sdl web replay network; do
-    others=$(for h in headless sdl web replay network websocket; do [ "$h" = "$host" ] || printf 'hosts/%s ' "$h"; done)
+    others=$(for h in headless sdl web replay network websocket page_link; do [ "$h" = "$host" ] || printf 'hosts/%s ' "$h"; done)
     # shellcheck disable=SC2086
     check "hosts/$host" play persist screens flow launch partner $others
 done
 # The relay is a program of its own: it sees nothing of the game.
 check relay platform hosts play persist screens flow launch
 # The desktop's WebSocket link carries the lockstep host's messages.
-check hosts/websocket play persist screens flow launch hosts/headless hosts/sdl hosts/web
+check hosts/websocket play persist screens flow launch hosts/headless hosts/sdl hosts/web hosts/page_link
+# The page's link carries them in the browser.
+check hosts/page_link play persist screens flow launch hosts/headless hosts/sdl hosts/web hosts/websocket
 # No reaching round a root by a relative path.
 found=$(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]*\.\./' -r . \
     --include='*.cpp' --include='*.hpp')

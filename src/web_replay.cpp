@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "flow/start_up.hpp"
@@ -12,6 +13,7 @@
 #include "hosts/web/web_host.hpp"
 #include "partner/partner_host.hpp"
 #include "play/game.hpp"
+#include "web_network.hpp"
 
 namespace {
 
@@ -58,10 +60,15 @@ void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesy
     runProgram(game);
 }
 
-void record(WebHost& page, const std::filesystem::path& files) {
+// The page, under the partners, under the other player's keys when there is one, under the
+// recording: as on the desktop.
+void record(WebHost& page, const std::filesystem::path& files, net::NetworkStart& together) {
     RecordingStart start = startRecording(files);
     PartnerHost partners(page); // the recording keeps the keys the computer typed
-    RecordingHost host(partners);
+    std::optional<net::LockstepHost> lockstep;
+    if (together.Link)
+        lockstep.emplace(partners, std::move(together.Link), together.Agreed, pageNotice());
+    RecordingHost host(lockstep ? static_cast<Host&>(*lockstep) : partners);
     host.Run = std::move(start.Run);
     if (start.Error.empty())
         page.ReplaySoFar = [&host] { return replayText(host.Run); };
@@ -85,7 +92,10 @@ void runOnPage(WebHost& page, const std::filesystem::path& files) {
     tellMostReplayBytes(static_cast<double>(MostReplayBytes));
     const std::string text = replayToPlay();
     if (text.empty()) {
-        record(page, files);
+        // A guest plays on the host's files, copied into memory, and never on the page's own.
+        net::NetworkStart together = meetOnPage(gameVersion(), files);
+        record(page, together.GuestDirectory.empty() ? files : together.GuestDirectory, together);
+        net::forgetGuestFiles(together);
         return;
     }
     ReplayReading reading = readReplayText(text, gameVersion());
@@ -94,7 +104,8 @@ void runOnPage(WebHost& page, const std::filesystem::path& files) {
         reading.Error = "no directory in memory could be made for its files";
     if (!reading.Error.empty()) {
         tellReplayRefused(("The replay cannot be played: " + reading.Error + ".").c_str());
-        record(page, files);
+        net::NetworkStart alone;
+        record(page, files, alone);
         return;
     }
     PlaybackHost host(page, std::move(reading.Run));

@@ -156,7 +156,8 @@ std::string takeFilePart(Joining& joining, const Message& message) {
 
 bool filesWhole(const Joining& joining) {
     const auto whole = [&](const std::optional<std::string>& file, SharedFile which) {
-        return static_cast<std::int64_t>(file ? file->size() : -1) ==
+        // Apart: with a 32-bit size (the page), -1 would be taken for a size.
+        return (file ? static_cast<std::int64_t>(file->size()) : std::int64_t{-1}) ==
                joining.Welcome->FileSizes[which];
     };
     const SharedFiles& files = joining.Result.Agreed.Files;

@@ -1,0 +1,340 @@
+#!/usr/bin/python3
+"""Playing with a friend from the page, through a relay on 127.0.0.1 that the test starts and
+stops, in headless Chromium (two browsers, each with storage of its own):
+  - page with page: the host's "play with a friend" shows a link, the guest opens it, both type
+    keys into one game up to the top scores; both show the same table, the host's storage has
+    the line and the guest's holds nothing;
+  - the desktop window under Xvfb hosting through the relay (--host --relay) and the page
+    joining: the same table on both, the line in the window's score.txt;
+  - the guest's browser closed mid-game: the host page says the other player left and plays on
+    to its own table, kept in its storage;
+  - the window killed mid-game: the guest page says so and plays on; its storage stays empty;
+  - a room that is not open, and a relay that is not there: said calmly, and the game plays.
+
+  network_test.py <build-web/web> <tamborel-relay> <tamborel>
+"""
+import os
+import random
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "lib"))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "window", "lib"))
+from devtools import Browser, serve  # noqa: E402
+from page_test import (STARTED, file_bytes, reach_menu, screen_rows, stored_bytes,  # noqa: E402
+                       type_keys, wait_for_text)
+from png_check import read_png  # noqa: E402
+from screen_read import text_on_row  # noqa: E402
+
+# Both colours' keys: turn, up, down, walk, slide. Those that come after the quit key, from the
+# other side, or after a game that ended by itself, are typed into the name (16 letters at most).
+MOVES = "rtvdcuimjn"
+LEFT = "The game goes on here alone."  # after "The other player has left." or "The link ... is gone."
+passed = []
+
+
+def fail(message):
+    raise SystemExit("FAIL: " + message)
+
+
+def check(condition, what, detail=""):
+    if not condition:
+        fail(what + detail)
+    passed.append(what)
+    print("ok   " + what, flush=True)
+
+
+def start_relay(program):
+    relay = subprocess.Popen([program, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    found = re.search(r"listening on port (\d+)", relay.stdout.readline())
+    if not found:
+        relay.kill()
+        fail("the relay did not start")
+    return relay, int(found.group(1))
+
+
+def status(browser):
+    return browser.evaluate("document.getElementById('status').textContent")
+
+
+def wait_for_status(browser, text, seconds=60):
+    browser.wait_for("document.getElementById('status').textContent.includes(%r)" % text,
+                     seconds, "the status line to say %r (it says %r)" % (text, status(browser)))
+
+
+def load(browser, go, expression, what):
+    """Runs `go`, which loads a page anew, and waits for the expression in the new page."""
+    browser.evaluate("window.tamborelOldPage = true")
+    go()
+    return browser.wait_for("!window.tamborelOldPage && typeof Module !== 'undefined' && (%s)"
+                            % expression, 30, what)
+
+
+def open_page(browser, address, expression, what):
+    return load(browser, lambda: browser.open(address), expression, what)
+
+
+def host_on_page(browser, url, relay_port):
+    """Opens the page, presses "play with a friend" and gives back the link it shows."""
+    open_page(browser, url + "?relay=127.0.0.1:%d" % relay_port, STARTED, "the first picture")
+    return load(browser,
+                lambda: browser.evaluate("document.getElementById('play-with-friend').click()"),
+                "Module.tamborelFriendLink", "the link to send")
+
+
+def join_on_page(browser, address):
+    open_page(browser, address, "Module.tamborelNetworkPlaying === 'guest'", "the guest to join")
+
+
+def random_moves(rng, count):
+    return [rng.choice(MOVES) for _ in range(count)]
+
+
+def start_playing(typist, watcher):
+    """The first key player types the way into a game; both see its playfield."""
+    reach_menu(typist)
+    type_keys(typist, ["3"])
+    wait_for_text(typist, "Pieces that will confront you:", row=1)
+    type_keys(typist, ["\r"])
+    wait_for_text(typist, "Press Enter to play the game", row=12)
+    type_keys(typist, ["\r"])
+    for browser in (typist, watcher):
+        wait_for_text(browser, "sp= 100", row=22)
+
+
+def table_rows(rows):
+    """The rows above the frame round "Play again?", whose colours cycle."""
+    again = next(i for i, row in enumerate(rows) if "Play again?" in row)
+    return rows[:again - 1]
+
+
+def page_with_page(url, relay_port, work, rng):
+    with Browser(os.path.join(work, "host")) as host, Browser(os.path.join(work, "guest")) as guest:
+        link = host_on_page(host, url, relay_port)
+        check("join=ws%3A%2F%2F127.0.0.1%3A" in link, "the page shows a link to its relay's room")
+        join_on_page(guest, link)
+        host.wait_for("Module.tamborelNetworkPlaying === 'host'", 30, "the host to meet the guest")
+        start_playing(host, guest)
+        for _ in range(2):  # few enough that, typed into a name, the name still fits
+            type_keys(guest, random_moves(rng, 2))
+            type_keys(host, random_moves(rng, 2))
+        type_keys(host, ["q"])
+        for browser in (host, guest):
+            wait_for_text(browser, "Enter your name:?", row=1)
+        type_keys(guest, list("Pal") + ["\r"])
+        for browser in (host, guest):
+            wait_for_text(browser, "Play again?")
+        check(table_rows(screen_rows(host)) == table_rows(screen_rows(guest)),
+              "page with page: both pages show the same table")
+        kept = stored_bytes(host, "score.txt") or b""
+        check(re.search(rb"^\d+[a-z]*Pal\r$", kept, re.M) is not None,
+              "the host page's storage has the guest's name in score.txt",
+              " (it holds %r)" % kept)
+        check(stored_bytes(guest, "score.txt") is None and file_bytes(guest, "score.txt") is None,
+              "the guest page's storage and files are untouched")
+
+        # The guest's browser closed mid-game: the host plays on alone, and keeps its scores.
+        link = host_on_page(host, url, relay_port)
+        with Browser(os.path.join(work, "guest2")) as leaving:
+            join_on_page(leaving, link)
+            start_playing(host, leaving)
+            type_keys(leaving, random_moves(rng, 4))
+        wait_for_status(host, LEFT)
+        type_keys(host, random_moves(rng, 4) + ["q"])
+        wait_for_text(host, "Enter your name:?", row=1)
+        type_keys(host, list("Solo") + ["\r"])
+        wait_for_text(host, "Play again?")
+        check(re.search(rb"^\d+Solo\r$", stored_bytes(host, "score.txt") or b"", re.M) is not None,
+              "with the guest gone the host page plays on alone and keeps its line")
+
+        # A room that is not open, and a relay that is not there.
+        open_page(guest, url + "?join=" + urllib.parse.quote(
+            "ws://127.0.0.1:%d/join/0000000000" % relay_port, safe=""), "Module.tamborelNetworkProblem",
+            "the page to say the room is not open")
+        wait_for_status(guest, "that room is not open")
+        check("goes on here as a local game" in
+              guest.evaluate("document.getElementById('meeting').textContent"),
+              "a room that is not open is said, and the game goes on locally")
+        guest.evaluate("document.getElementById('meeting-button').click()")
+        reach_menu(guest)
+        check(stored_bytes(guest, "score.txt") is None, "and the guest's storage stays empty")
+
+
+class Xvfb:
+    """An X server of its own for the window, on a display number it chooses."""
+
+    def __enter__(self):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                                         "1024x768x24", "-nolisten", "tcp", "-noreset"],
+                                        pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as display:
+            number = display.readline().strip()
+        if not number:
+            fail("Xvfb did not start")
+        self.environment = dict(os.environ, DISPLAY=":" + number)
+        self.environment.pop("WAYLAND_DISPLAY", None)
+        self.environment.pop("SDL_VIDEODRIVER", None)
+        return self
+
+    def __exit__(self, *failure):
+        self.process.terminate()
+        self.process.wait(30)
+
+
+class Window:
+    """tamborel in a directory of its own, hosting through the relay."""
+
+    def __init__(self, x, program, directory, relay_port):
+        self.x, self.directory = x, directory
+        os.makedirs(directory)
+        self.errors = open(os.path.join(directory, "..", "window.err"), "w")
+        self.process = subprocess.Popen([os.path.abspath(program), "--host", "--relay", "127.0.0.1:%d" % relay_port],
+                                        cwd=directory, env=x.environment,
+                                        stdout=subprocess.DEVNULL, stderr=self.errors)
+        self.shots = 0
+        self.window = None
+
+    def said(self):
+        with open(self.errors.name) as said:
+            return said.read()
+
+    def address(self):
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            found = re.search(r"Give them this address: (ws://\S+)", self.said())
+            if found:
+                return found.group(1)
+            time.sleep(0.05)
+        fail("the window gave no address to join: %s" % self.said())
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.x.environment, capture_output=True,
+                              text=True, timeout=30)
+
+    def wait_for_window(self):
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                fail("tamborel ended (status %s): %s" % (self.process.returncode, self.said()))
+            found = self.xdotool("search", "--onlyvisible", "--name", "^Tamborel$").stdout.split()
+            if found:
+                self.window = found[0]
+                self.xdotool("windowfocus", "--sync", self.window)
+                return
+            time.sleep(0.1)
+        fail("no window named Tamborel")
+
+    def press(self, *keys):
+        self.xdotool("key", "--delay", "40", *keys)
+
+    def screen_rows(self):
+        """The rows of text of an F12 picture of the screen."""
+        self.shots += 1
+        path = os.path.join(self.directory, "tamborel-%04d.png" % self.shots)
+        self.press("F12")
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                width, height, rows = read_png(path)
+                break
+            except Exception:  # not there yet, or not complete
+                if time.monotonic() > deadline:
+                    fail("no picture %s from the window" % path)
+                time.sleep(0.1)
+        return [text_on_row(width, height, rows, row) for row in range(1, height // 8 + 1)]
+
+    def wait_for_text(self, text, seconds=60):
+        deadline = time.monotonic() + seconds
+        while True:
+            rows = self.screen_rows()
+            if any(text in row for row in rows):
+                return rows
+            if time.monotonic() > deadline:
+                fail("the window never showed %r; it shows:\n%s" % (text, "\n".join(rows)))
+            time.sleep(0.2)
+
+    def kill(self):
+        self.process.kill()
+        self.process.wait(30)
+        self.errors.close()
+
+
+def window_with_page(url, relay_port, work, program, rng):
+    with Xvfb() as x, Browser(os.path.join(work, "with-window")) as page:
+        window = Window(x, program, os.path.join(work, "window"), relay_port)
+        join_on_page(page, url + "?join=" + urllib.parse.quote(window.address(), safe=""))
+        window.wait_for_window()
+        start_playing(page, page)
+        window.wait_for_text("sp= 100")
+        window.press(*random_moves(rng, 4))
+        type_keys(page, random_moves(rng, 4) + ["q"])
+        wait_for_text(page, "Enter your name:?", row=1)
+        window.press("w", "i", "n", "Return")
+        wait_for_text(page, "Play again?")
+        shown = window.wait_for_text("Play again?")
+        check(table_rows(shown) == table_rows(screen_rows(page)),
+              "window with page: both show the same table")
+        with open(os.path.join(window.directory, "score.txt"), "rb") as scores:
+            check(re.search(rb"^\d+[a-z]*win\r$", scores.read(), re.M) is not None,
+                  "the window's score.txt has the line")
+        check(stored_bytes(page, "score.txt") is None, "the page's storage is untouched")
+        window.press("n")
+        window.process.wait(30)
+
+        # The window killed mid-game: the page says so and plays on.
+        window = Window(x, program, os.path.join(work, "window2"), relay_port)
+        join_on_page(page, url + "?join=" + urllib.parse.quote(window.address(), safe=""))
+        window.wait_for_window()
+        start_playing(page, page)
+        window.kill()
+        wait_for_status(page, LEFT)
+        type_keys(page, random_moves(rng, 4) + ["q"])
+        wait_for_text(page, "Enter your name:?", row=1)
+        type_keys(page, list("Alone") + ["\r"])
+        wait_for_text(page, "Play again?")
+        check(stored_bytes(page, "score.txt") is None,
+              "with the window killed the page plays on, and its storage stays empty")
+
+
+def no_relay(url, work):
+    with Browser(os.path.join(work, "no-relay")) as page:
+        import socket
+        unused = socket.socket()
+        unused.bind(("127.0.0.1", 0))
+        port = unused.getsockname()[1]
+        unused.close()
+        open_page(page, url + "?relay=127.0.0.1:%d" % port, STARTED, "the first picture")
+        load(page, lambda: page.evaluate("document.getElementById('play-with-friend').click()"),
+             "Module.tamborelNetworkProblem", "the page to say the relay cannot be reached")
+        wait_for_status(page, "cannot be reached")
+        page.evaluate("document.getElementById('meeting-button').click()")
+        reach_menu(page)
+        check(True, "a relay that is not there is said, and the game goes on locally")
+
+
+def main():
+    web_dir, relay_program, program = sys.argv[1:4]
+    rng = random.Random(23)
+    relay, relay_port = start_relay(relay_program)
+    try:
+        with tempfile.TemporaryDirectory() as work, serve(web_dir) as url:
+            page_with_page(url, relay_port, work, rng)
+            window_with_page(url, relay_port, work, program, rng)
+            no_relay(url, work)
+    finally:
+        relay.send_signal(signal.SIGTERM)
+        relay.wait(30)
+    print("%d passed, 0 failed" % len(passed))
+
+
+if __name__ == "__main__":
+    main()
