@@ -72,23 +72,32 @@ def cpu_percent(browser):
     return sum(parts.values()), parts, pictures
 
 
-def report_cpu(what, measured):
+def report_cpu(what, measured, target="under 5 % of one core"):
     cpu, parts, pictures = measured
-    report(what, cpu, "%", "under 5 % of one core", cpu < 5)
+    if target:
+        report(what, cpu, "%", target, cpu < 5)
+    else:
+        print("%-58s %8.1f %%" % (what, cpu))
     shares = ", ".join("%s %.1f %%" % (kind, share)
                        for kind, share in sorted(parts.items(), key=lambda p: -p[1]) if share > 0)
     print("  %.0f pictures a second; %s" % (pictures, shares or "no CPU counted"))
 
 
-# The floor: a bare canvas of 320x200, scaled by the browser to the window, putting a picture
-# that many times a second and one at the next animation frame after every key.
+# The floor: a bare canvas of 320x200, scaled by the browser to the size of the page's picture,
+# putting a picture that many times a second and one at the next animation frame after every
+# key. With pads=1 it also listens for gamepads, as the page does: Chromium then polls them in
+# its browser process for as long as the page is open.
 FLOOR_PAGE = """<!doctype html><title>floor</title>
 <body style="margin:0;background:#000;overflow:hidden">
-<canvas id="c" width="320" height="200" style="display:block;width:100vw;height:100vh;
- object-fit:contain;image-rendering:pixelated"></canvas>
+<canvas id="c" width="320" height="200" style="display:block;margin:auto;
+ image-rendering:pixelated"></canvas>
 <script>
-const rate = Number(new URLSearchParams(location.search).get('rate')) || 0;
-const context = document.getElementById('c').getContext('2d', {alpha: false});
+const query = new URLSearchParams(location.search);
+const rate = Number(query.get('rate')) || 0;
+const canvas = document.getElementById('c');
+canvas.style.width = query.get('width') + 'px';
+canvas.style.height = query.get('height') + 'px';
+const context = canvas.getContext('2d', {alpha: false});
 const picture = context.createImageData(320, 200);
 let count = 0;
 window.Module = {tamborelPaints: 0};
@@ -100,7 +109,18 @@ function put() {
 }
 if (rate) setInterval(put, 1000 / rate);
 addEventListener('keydown', () => requestAnimationFrame(put));
+if (query.get('pads')) {
+  addEventListener('gamepadconnected', () => {});
+  navigator.getGamepads();
+}
 </script>"""
+
+# The page's picture in CSS pixels: 4:3 in the canvas's box.
+PICTURE_SIZE = """(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    const width = Math.min(box.width, box.height * 4 / 3);
+    return [Math.round(width), Math.round(width * 3 / 4)];
+  })()"""
 
 
 def key_latencies(browser, keys):
@@ -116,22 +136,34 @@ def key_latencies(browser, keys):
     return latencies
 
 
-def floor_figures(browser, url, rates):
-    """The floor's CPU at each rate of pictures, and its key to canvas (median of 10)."""
-    figures = {}
-    for case, rate in rates.items():
-        browser.open("%s/floor.html?rate=%g" % (url, rate))
-        browser.wait_for("window.Module && Module.tamborelPaints >= 0", 30, "the floor page")
-        figures[case] = cpu_percent(browser)[0]
-    browser.open("%s/floor.html" % url)
+def open_floor(browser, url, query):
+    browser.open("%s/floor.html?%s" % (url, query))
     browser.wait_for("window.Module && Module.tamborelPaints >= 0", 30, "the floor page")
+
+
+def floor_figures(browser, url, rates, size):
+    """The floor's CPU at each rate of pictures, without and with gamepads listened for, and its
+    key to canvas (median of 10)."""
+    figures = {}
+    sized = "width=%d&height=%d" % tuple(size)
+    for pads in ("", "&pads=1"):
+        for case, rate in rates.items():
+            open_floor(browser, url, "rate=%g&%s%s" % (rate, sized, pads))
+            measured = cpu_percent(browser)
+            figures[case + pads] = measured[0]
+            report_cpu("floor%s: %s, %.0f pictures a second" % (pads and " with pads", case, rate),
+                       measured, None)
+    open_floor(browser, url, sized)
     figures["key"] = statistics.median(key_latencies(browser, ["m", "n"] * 5))
     return figures
 
 
 def report_beside_floor(page, floor):
-    print("== the page beside its floor (a bare 320x200 canvas scaled by the browser), same run")
-    print("%-34s %10s %10s %8s   %s" % ("case", "page", "floor", "ratio", "target"))
+    print("== the page beside its floor (a bare 320x200 canvas scaled by the browser to the "
+          "page's picture), same run; the last column is the floor that also listens for "
+          "gamepads")
+    print("%-30s %8s %8s %8s   %-26s %8s %8s" % ("case", "page", "floor", "ratio", "target",
+                                                 "floor+pads", "ratio"))
     for case, what, target in (("still", "still page, CPU %", "within 0.5 of the floor"),
                                ("idle", "idle play, CPU %", "at most 1.2x"),
                                ("menu", "animated menu, CPU %", "at most 1.2x"),
@@ -143,8 +175,12 @@ def report_beside_floor(page, floor):
             met = page[case] - floor[case] <= 5
         else:
             met = ratio <= 1.2
-        print("%-34s %10.2f %10.2f %7.2fx   %s%s" % (what, page[case], floor[case], ratio, target,
-                                                  "" if met else "   MISSED"))
+        padded = floor.get(case + "&pads=1")
+        beside = ("%10.2f %7.2fx" % (padded, page[case] / padded if padded else float("inf"))
+                  if padded is not None else "")
+        print("%-30s %8.2f %8.2f %7.2fx   %-26s%s%s" % (what, page[case], floor[case], ratio,
+                                                       target, beside,
+                                                       "" if met else "   MISSED"))
 
 
 def main():
@@ -189,10 +225,11 @@ def main():
         wait_for_text(browser, "n reduces speed      m increases speed", row=11)
         type_keys(browser, ["\r"])
         wait_for_text(browser, "sp= 100", row=22)
+        size = browser.evaluate(PICTURE_SIZE)
         measured = cpu_percent(browser)
         page["idle"], rates["idle"] = measured[0], measured[2]
         report_cpu("page: CPU of the browser in a game without keys", measured)
-        report_beside_floor(page, floor_figures(browser, floor_url, rates))
+        report_beside_floor(page, floor_figures(browser, floor_url, rates, size))
 
 
 if __name__ == "__main__":

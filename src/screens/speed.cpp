@@ -1,11 +1,13 @@
 #include "screens/speed.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/input/keys.hpp"
 #include "platform/page_steps.hpp"
 #include "platform/screen/rounding.hpp"
+#include "platform/time/pacing.hpp"
 #include "play/game.hpp"
 #include "play/playfield.hpp"
 
@@ -72,6 +74,11 @@ void runSpeedScreen(Game& game) {
     std::string key;
     // Enter takes effect in the pass after the one that read it.
     while (key != keys::Enter) {
+        // Without a key nothing is drawn before the blocks' next step.
+        if (game.Delay == shownDelay) {
+            const double polls = std::max(1.0, std::floor(double(game.Delay)) + 1 - game.Tick);
+            promiseStillUntil(game, game.Time.Seconds + (polls - 0.5) * pacing::PollKeySeconds);
+        }
         key = pollKey(game);
         if (key == "n") {
             game.Delay += step;

@@ -5,6 +5,7 @@
 
 #include "platform/input/keys.hpp"
 #include "platform/page_steps.hpp"
+#include "platform/time/pacing.hpp"
 #include "play/game.hpp"
 #include "screens/cycle_hue.hpp"
 
@@ -67,6 +68,10 @@ void showStars(Game& game) {
         if (counter > StillPasses)
             drawStars(game);
         ++counter;
+        // Without Enter the title stays as it is until the first stars.
+        if (counter <= StillPasses + 1)
+            promiseStillUntil(game, game.Time.Seconds +
+                                        (StillPasses - counter + 1.5) * pacing::PollKeySeconds);
         key = pollKey(game);
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/screen/letterbox.hpp"
@@ -69,6 +72,48 @@ TEST(SharpScaling, ABlendMixesEachChannelByItsWeight) {
     EXPECT_EQ(out[0], 0x00000000u);
     EXPECT_EQ(out[1], 0x7F7F7F7Fu);
     EXPECT_EQ(out[2], 0xFFFFFFFFu);
+}
+
+TEST(SharpScaling, ChangedRowsRedrawnGiveTheWholePictureOfTheNewScreen) {
+    std::array<std::uint32_t, 256> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = 0xff000000u | std::uint32_t(i * 2654435761u >> 8);
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> screen(320 * 200);
+    for (std::uint8_t& index : screen)
+        index = static_cast<std::uint8_t>(random());
+    const struct {
+        int width, height, firstRow, lastRow;
+    } cases[] = {{920, 690, 0, 0},   {920, 690, 199, 199}, {920, 690, 50, 80},
+                 {640, 400, 10, 11}, {300, 190, 0, 199},   {1000, 777, 120, 121}};
+    for (const auto& c : cases) {
+        SharpScaler scaler;
+        std::vector<std::uint32_t> picture(std::size_t(c.width) * std::size_t(c.height));
+        scaleScreen(scaler, 320, 200, screen.data(), colours, c.width, c.height, picture.data(),
+                    c.width);
+        std::vector<std::uint8_t> changed = screen;
+        for (int row = c.firstRow; row <= c.lastRow; ++row)
+            for (int x = 0; x < 320; ++x)
+                changed[std::size_t(row) * 320 + std::size_t(x)] ^= 0x5a;
+        std::vector<std::uint32_t> wanted(picture.size());
+        SharpScaler whole;
+        scaleScreen(whole, 320, 200, changed.data(), colours, c.width, c.height, wanted.data(),
+                    c.width);
+        const std::vector<std::uint32_t> before = picture;
+        const RowSpan span =
+            scaleScreenRows(scaler, 320, 200, changed.data(), colours, c.width, c.height,
+                            picture.data(), c.width, c.firstRow, c.lastRow);
+        EXPECT_EQ(picture, wanted) << c.width << "x" << c.height << " rows " << c.firstRow;
+        // Only the rows given back were drawn, and each of them changed.
+        for (int y = 0; y < c.height; ++y) {
+            const auto row = [&](const std::vector<std::uint32_t>& p) {
+                return std::vector<std::uint32_t>(p.begin() + std::ptrdiff_t(y) * c.width,
+                                                  p.begin() + std::ptrdiff_t(y + 1) * c.width);
+            };
+            EXPECT_EQ(y >= span.First && y < span.End, row(before) != row(wanted))
+                << c.width << "x" << c.height << " rows " << c.firstRow << ": target row " << y;
+        }
+    }
 }
 
 } // namespace

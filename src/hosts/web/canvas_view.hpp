@@ -12,6 +12,10 @@ struct CanvasView {
     SharpScaler Scaler;                 // the screen brought to the letterbox size
     std::vector<std::uint32_t> Picture; // the scaled screen, RGBA bytes as the canvas takes them
     bool NeedsShowing = true;           // new or resized since last shown: black bars drawn anew
+    int CanvasWidth = 0;                // the canvas's size when last shown
+    int CanvasHeight = 0;
+    std::vector<std::uint8_t> Shown; // the screen's pixels as last shown: only changed rows
+                                     // are scaled and put again
 };
 
 // Shows the screen on the canvas, and with it the black bars when the canvas was resized; false,

@@ -31,9 +31,9 @@ void prepare(SharpScaler& scaler, int sourceWidth, int sourceHeight, int targetW
 }
 
 void widenRows(SharpScaler& scaler, const std::uint8_t* indices,
-               const std::array<std::uint32_t, 256>& colours) {
+               const std::array<std::uint32_t, 256>& colours, int firstRow, int lastRow) {
     const AxisSamples& columns = scaler.Columns;
-    for (int row = 0; row < scaler.SourceHeight; ++row) {
+    for (int row = firstRow; row <= lastRow; ++row) {
         const std::uint8_t* source = indices + std::size_t(row) * std::size_t(scaler.SourceWidth);
         std::uint32_t* wide = &scaler.WideRows[std::size_t(row) * std::size_t(scaler.TargetWidth)];
         for (int x = 0; x < scaler.TargetWidth; ++x) {
@@ -75,11 +75,27 @@ AxisSamples sampleAxis(int sourceSize, int targetSize) {
 void scaleScreen(SharpScaler& scaler, int sourceWidth, int sourceHeight,
                  const std::uint8_t* indices, const std::array<std::uint32_t, 256>& colours,
                  int targetWidth, int targetHeight, std::uint32_t* out, int pitch) {
+    scaleScreenRows(scaler, sourceWidth, sourceHeight, indices, colours, targetWidth, targetHeight,
+                    out, pitch, 0, sourceHeight - 1);
+}
+
+RowSpan scaleScreenRows(SharpScaler& scaler, int sourceWidth, int sourceHeight,
+                        const std::uint8_t* indices, const std::array<std::uint32_t, 256>& colours,
+                        int targetWidth, int targetHeight, std::uint32_t* out, int pitch,
+                        int firstRow, int lastRow) {
     prepare(scaler, sourceWidth, sourceHeight, targetWidth, targetHeight);
-    widenRows(scaler, indices, colours);
     const AxisSamples& rows = scaler.Rows;
+    // Both samples of a target row grow with it: the rows touched are one run.
+    const auto first = std::lower_bound(rows.Second.begin(), rows.Second.end(), firstRow);
+    const auto end = std::upper_bound(rows.First.begin(), rows.First.end(), lastRow);
+    const RowSpan span{static_cast<int>(first - rows.Second.begin()),
+                       static_cast<int>(end - rows.First.begin())};
+    if (span.First >= span.End)
+        return {span.First, span.First};
+    widenRows(scaler, indices, colours, rows.First[std::size_t(span.First)],
+              rows.Second[std::size_t(span.End - 1)]);
     const std::size_t width = std::size_t(targetWidth);
-    for (int y = 0; y < targetHeight; ++y) {
+    for (int y = span.First; y < span.End; ++y) {
         const std::uint32_t* first = &scaler.WideRows[std::size_t(rows.First[y]) * width];
         std::uint32_t* line = out + std::size_t(y) * std::size_t(pitch);
         if (rows.Weight[y] == 0) {
@@ -90,4 +106,5 @@ void scaleScreen(SharpScaler& scaler, int sourceWidth, int sourceHeight,
         for (std::size_t x = 0; x < width; ++x)
             line[x] = blend(first[x], second[x], rows.Weight[y]);
     }
+    return span;
 }

@@ -31,3 +31,16 @@ struct SharpScaler {
 void scaleScreen(SharpScaler& scaler, int sourceWidth, int sourceHeight,
                  const std::uint8_t* indices, const std::array<std::uint32_t, 256>& colours,
                  int targetWidth, int targetHeight, std::uint32_t* out, int pitch);
+
+// Target rows [First, End).
+struct RowSpan {
+    int First = 0;
+    int End = 0;
+};
+
+// As scaleScreen, but only the target rows that take colour from the screen's rows firstRow to
+// lastRow are drawn, in their places in `out`; gives back which rows those are.
+RowSpan scaleScreenRows(SharpScaler& scaler, int sourceWidth, int sourceHeight,
+                        const std::uint8_t* indices, const std::array<std::uint32_t, 256>& colours,
+                        int targetWidth, int targetHeight, std::uint32_t* out, int pitch,
+                        int firstRow, int lastRow);
