@@ -72,3 +72,10 @@ set_tests_properties(web_offline_in_chromium PROPERTIES TIMEOUT 300)
 add_test(NAME web_partner_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/partner_test.py ${WEB_BUILD}/web)
 set_tests_properties(web_partner_in_chromium PROPERTIES TIMEOUT 300)
+
+# The partner's two controls on a phone, landscape and portrait: under their clusters,
+# thumb-sized, over nothing else, and each hands its colour to the computer and back in a game.
+add_test(NAME web_partner_touch_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/partner_touch_test.py
+                 ${WEB_BUILD}/web)
+set_tests_properties(web_partner_touch_in_chromium PROPERTIES TIMEOUT 300)
