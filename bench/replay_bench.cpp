@@ -1,8 +1,8 @@
 // Replays on the headless host. Without arguments: the size of the replay of a ten-minute
 // game with a player pressing a key every 40 frames, and how fast it plays back. With a replay
-// file: plays it back and prints how far it went, the text rows of its last screen that was not
-// blank and the
-// score file it left, for the window tests to compare with the window's run.
+// file: plays it back and prints how far it went, the columns removed (at least), the text rows of
+// its last screen that was not blank and the score file it left, for the window tests to compare
+// with the window's run.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -76,6 +76,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 struct Playback {
     long long Frames = 0;
+    int Columns = 0;
     bool Ended = false;
     std::string LastRows;
     std::string Scores;
@@ -89,14 +90,47 @@ bool blank(const Screen& screen) {
     return true;
 }
 
+// The filled cells of the playfield's rows 5 to 19; -1 when the grey border rows 4 and 20 are not
+// both drawn across.
+int fieldCells(const Screen& screen) {
+    const auto centre = [&](int column, int row) {
+        return screen.Pixels[std::size_t((8 * row + 4) * screen.Width + 8 * column + 4)];
+    };
+    if (screen.Mode != ScreenMode::GraphicsMode || screen.Width != 320)
+        return -1;
+    int filled = 0;
+    for (int column = 0; column < 40; ++column) {
+        if (centre(column, 4) != 7 || centre(column, 20) != 7)
+            return -1;
+        for (int row = 5; row <= 19; ++row)
+            filled += centre(column, row) != 0 ? 1 : 0;
+    }
+    return filled;
+}
+
+// From one frame to the next, without a column removed, the field loses at most the two pieces
+// in play (erased while the walls are scanned, at most five cells each); a column removed takes
+// fifteen cells at once. A lower bound: a column whose frame also drew the next piece may be
+// missed.
+int columnsGone(int before, int after) {
+    constexpr int MostWithoutColumn = 10;
+    constexpr int ColumnCells = 15;
+    if (before < 0 || after < 0 || before - after <= MostWithoutColumn)
+        return 0;
+    return (before - after - MostWithoutColumn + ColumnCells - 1) / ColumnCells;
+}
+
 // With `lastDrawn`, keeps there the last screen of the playback that was not blank.
 Playback playBack(const Replay& run, Screen* lastDrawn = nullptr) {
     Playback result;
     const PlaybackDirectory files(run);
     HeadlessHost inner;
+    int cellsBefore = -1;
     if (lastDrawn)
-        inner.OnFrame = [lastDrawn](HeadlessHost&, const Screen& screen, std::deque<std::string>&,
-                                    double) {
+        inner.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>&, double) {
+            const int cells = fieldCells(screen);
+            result.Columns += columnsGone(cellsBefore, cells);
+            cellsBefore = cells;
             if (screen.Changed && !blank(screen))
                 *lastDrawn = screen;
         };
@@ -134,8 +168,9 @@ int playFile(const char* path) {
     }
     Screen lastDrawn;
     const Playback result = playBack(reading.Run, &lastDrawn);
-    std::printf("frames %lld of %lld%s\n%sscores %s\n", result.Frames, reading.Run.Frames,
-                result.Ended ? ", the end" : "", result.LastRows.c_str(), result.Scores.c_str());
+    std::printf("frames %lld of %lld%s\ncolumns %d\n%sscores %s\n", result.Frames,
+                reading.Run.Frames, result.Ended ? ", the end" : "", result.Columns,
+                result.LastRows.c_str(), result.Scores.c_str());
     return 0;
 }
 

@@ -85,6 +85,12 @@
                                : element('span', null, 'touch-gap'));
       });
     });
+    // Who plays the colour (partner_page.js), under its keys rather than in the bar.
+    const partner = document.getElementById('partner-' + colour);
+    if (partner) {
+      partner.classList.add('touch-partner');
+      box.appendChild(partner);
+    }
     return box;
   }
 
@@ -156,13 +162,13 @@
     const bar = document.getElementById('bar');
     const barHeight = bar && getComputedStyle(bar).display !== 'none' ? bar.offsetHeight : 0;
     const stripHeight = strip.offsetHeight;
-    const clusterSize = document.getElementById('touch-red').offsetWidth;
+    const red = document.getElementById('touch-red');
     const width = window.innerWidth;
     const height = window.innerHeight;
     const landscape = width > height;
     document.body.classList.toggle('landscape', landscape);
-    const room = landscape ? [width - 2 * clusterSize, height - barHeight - stripHeight]
-                           : [width, height - barHeight - stripHeight - clusterSize];
+    const room = landscape ? [width - 2 * red.offsetWidth, height - barHeight - stripHeight]
+                           : [width, height - barHeight - stripHeight - red.offsetHeight];
     const stageWidth = Math.max(0, Math.floor(Math.min(room[0], room[1] * 4 / 3)));
     document.body.style.setProperty('--stage-width', stageWidth + 'px');
     document.body.style.setProperty('--stage-height', Math.floor(stageWidth * 3 / 4) + 'px');

@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""The partner's two controls on a phone, in headless Chromium with touch emulated, landscape and
+then portrait: each under its colour's cluster, thumb-sized, on the screen and over neither the
+picture, the strip nor a play key, the picture as large as before. Tapped during a game, purple
+(landscape) and red (portrait) go to the computer, whose pieces then move up and down while
+nothing is typed, and a second tap hands the colour back.
+
+  partner_touch_test.py <build-web/web>
+"""
+import os
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "lib"))
+sys.path.insert(0, HERE)
+from devtools import Browser, serve  # noqa: E402
+from page_test import STARTED, fail, logical_screen, wait_for_text  # noqa: E402
+from touch_test import LANDSCAPE, PORTRAIT, THUMB, check_layout, emulate_phone, tap_answer, \
+    tap_at  # noqa: E402
+
+FRAMES = {"red": (0xAA, 0x00, 0x00), "purple": (0xAA, 0x00, 0xAA)}  # palette colours 4 and 5
+BITS = {"red": 1, "purple": 2}
+ENTRY_ROWS = range(10, 15)  # a piece that only walks covers rows 10 to 14 of the field
+FIELD_ROWS = range(5, 20)
+
+
+def colour_rows(browser, colour):
+    """The field's rows that hold a block framed in the colour."""
+    width, height, rows = logical_screen(browser)
+    if (width, height) != (320, 200):
+        return set()
+
+    def framed(x, y):
+        return tuple(rows[y][3 * x:3 * x + 3]) == FRAMES[colour]
+
+    return {row for row in FIELD_ROWS for column in range(40)
+            if framed(8 * column, 8 * row) and framed(8 * column + 7, 8 * row + 7)
+            and max(rows[8 * row + 4][3 * (8 * column + 4):3 * (8 * column + 4) + 3]) > 0}
+
+
+def check_controls(browser, width, height):
+    """Both controls inside their clusters' columns, thumb-sized, on the screen, clear of the
+    picture, the strip and every play key."""
+    got = browser.wait_for("""(() => {
+        const box = e => { const r = e.getBoundingClientRect();
+                           return [r.left, r.top, r.right, r.bottom]; };
+        if (window.innerWidth !== %d) return null;
+        const others = [...document.querySelectorAll('.touch-key, #touch-strip button')]
+            .map(b => [b.id || b.textContent, box(b)]);
+        others.push(['the picture', box(document.getElementById('stage'))]);
+        others.push(['the strip', box(document.getElementById('touch-strip'))]);
+        return { controls: ['red', 'purple'].map(c => {
+                   const b = document.getElementById('partner-' + c);
+                   return [c, b ? box(b) : null, b ? b.closest('.touch-cluster') &&
+                           b.closest('.touch-cluster').id : null]; }),
+                 others: others };
+      })()""" % width, 20, "the page laid out at %dx%d" % (width, height))
+    for colour, place, cluster in got["controls"]:
+        if place is None:
+            fail("at %dx%d there is no %s control" % (width, height, colour))
+        l, t, r, b = place
+        if r - l < THUMB or b - t < THUMB:
+            fail("at %dx%d the %s control is %gx%g" % (width, height, colour, r - l, b - t))
+        if l < 0 or t < 0 or r > width or b > height:
+            fail("at %dx%d the %s control is off the screen: %s" % (width, height, colour, place))
+        if cluster != "touch-" + colour:
+            fail("at %dx%d the %s control is in %r, not under its keys" % (width, height, colour,
+                                                                           cluster))
+        for name, (ol, ot, orr, ob) in got["others"]:
+            if l < orr and r > ol and t < ob and b > ot:
+                fail("at %dx%d the %s control covers %s" % (width, height, colour, name))
+
+
+def tap_control(browser, colour):
+    place = browser.evaluate("""(() => {
+        const r = document.getElementById('partner-%s').getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2]; })()""" % colour)
+    tap_at(browser, place)
+
+
+def hand_over(browser, colour, to_computer):
+    """Taps the colour's control and waits for it to say who plays."""
+    tap_control(browser, colour)
+    want = "%s: %s" % (colour, "computer" if to_computer else "you")
+    browser.wait_for("document.getElementById('partner-%s').textContent === %r"
+                     % (colour, want), 10, "the %s control reading %r" % (colour, want))
+    partners = browser.evaluate("Module.tamborelPartners")
+    if bool(partners & BITS[colour]) != to_computer:
+        fail("after the tap the partners are %r" % partners)
+
+
+def play_with_partner(browser, colour):
+    """A game started by the strip's answers; the colour handed over in play; its pieces then
+    move up or down though nothing is typed; handed back; the game quit."""
+    wait_for_text(browser, "Pieces that will confront you:", row=1)
+    tap_answer(browser, "Go")
+    wait_for_text(browser, "n reduces speed      m increases speed", row=11)
+    tap_answer(browser, "Play")
+    wait_for_text(browser, "sp=", row=22)
+    hand_over(browser, colour, True)
+    seen = set()
+    for _ in range(1200):
+        seen |= colour_rows(browser, colour)
+        if seen - set(ENTRY_ROWS):
+            break
+    else:
+        fail("%s's blocks stayed in rows %s: the computer moved no piece" % (colour, sorted(seen)))
+    hand_over(browser, colour, False)
+    tap_answer(browser, "quit")
+    wait_for_text(browser, "Enter your name:?", row=1)
+    browser.wait_for("document.activeElement.id === 'touch-field'", 20, "the text field focused")
+    browser.call("Input.insertText", text="Cpu")
+    wait_for_text(browser, "Enter your name:? Cpu", row=1)
+    tap_at(browser, browser.evaluate("""(() => {
+        const r = document.getElementById('touch-enter').getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2]; })()"""))
+    wait_for_text(browser, "Play again?  <Y/n>")
+
+
+def main():
+    web_dir = sys.argv[1]
+    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
+            Browser(os.path.join(work, "profile")) as browser:
+        emulate_phone(browser, *LANDSCAPE)
+        browser.open(url)
+        browser.wait_for(STARTED, 30, "the first picture")
+        browser.wait_for("document.body.classList.contains('touch')", 20, "the touch controls")
+        check_layout(browser, *LANDSCAPE)
+        check_controls(browser, *LANDSCAPE)
+
+        wait_for_text(browser, "TAMBOREL", row=12)
+        tap_answer(browser, "Begin")  # during the sweep, the first cuts it short
+        if browser.wait_for("document.body.dataset.waiting === 'answers' && "
+                            "document.querySelector('#touch-strip button').textContent", 20,
+                            "the title's or the menu's answers") == "Begin":
+            tap_answer(browser, "Begin")
+        wait_for_text(browser, "3 to play", row=9)
+        tap_answer(browser, "Play")
+        play_with_partner(browser, "purple")
+
+        emulate_phone(browser, *PORTRAIT)
+        check_layout(browser, *PORTRAIT)
+        check_controls(browser, *PORTRAIT)
+        tap_answer(browser, "Play again")
+        play_with_partner(browser, "red")
+        tap_answer(browser, "End")
+        browser.wait_for("((document.getElementById('notice') || {}).textContent || '')"
+                         ".includes('The game has ended.')", 20, "the end of the game")
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()
