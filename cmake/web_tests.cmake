@@ -80,6 +80,7 @@ add_test(NAME web_network_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/network_test.py ${WEB_BUILD}/web
                  $<TARGET_FILE:tamborel-relay> $<TARGET_FILE:tamborel>)
 set_tests_properties(web_network_in_chromium PROPERTIES TIMEOUT 600)
+
 # The partner's two controls on a phone, landscape and portrait: under their clusters,
 # thumb-sized, over nothing else, and each hands its colour to the computer and back in a game.
 add_test(NAME web_partner_touch_in_chromium
