@@ -180,7 +180,7 @@
     location.assign(pageWith(new URLSearchParams()));
   });
   const form = document.createElement('form');
-  form.style.cssText = 'display:inline-flex;gap:4px;margin:0';
+  form.id = 'join-form';
   const field = document.createElement('input');
   field.id = 'join-address';
   field.placeholder = 'friend\'s link';
