@@ -15,7 +15,8 @@ stops, in headless Chromium (two browsers, each with storage of its own):
     the game goes on together;
   - the relay ended mid-game between the window and the page: both say so and play on alone,
     the window to its own line in score.txt, the page with its storage and files untouched;
-  - a room that is not open, and a relay that is not there: said calmly, and the game plays.
+  - a room that is not open, a relay that is not there, and an address that cannot be read:
+    said calmly, and the game plays.
 
   network_test.py <build-web/web> <tamborel-relay> <tamborel>
 """
@@ -424,6 +425,14 @@ def no_relay(url, work):
         page.evaluate("document.getElementById('meeting-button').click()")
         reach_menu(page)
         check(True, "a relay that is not there is said, and the game goes on locally")
+
+        # An address the browser's WebSocket would throw at.
+        open_page(page, url + "?join=" + urllib.parse.quote("ws://127.0.0.1:99999", safe=""),
+                  "Module.tamborelNetworkProblem", "the page to say the address is wrong")
+        wait_for_status(page, "is not an address")
+        page.evaluate("document.getElementById('meeting-button').click()")
+        reach_menu(page)
+        check(True, "an address that cannot be read is said, and the game goes on locally")
 
 
 def main():
