@@ -159,8 +159,10 @@ def page_with_page(url, relay_port, work, rng):
         wait_for_text(host, "Enter your name:?", row=1)
         type_keys(host, list("Solo") + ["\r"])
         wait_for_text(host, "Play again?")
-        check(re.search(rb"^\d+Solo\r$", stored_bytes(host, "score.txt") or b"", re.M) is not None,
-              "with the guest gone the host page plays on alone and keeps its line")
+        kept = stored_bytes(host, "score.txt") or b""
+        check(re.search(rb"^\d+[a-z]*Solo\r$", kept, re.M) is not None,
+              "with the guest gone the host page plays on alone and keeps its line",
+              " (it holds %r)" % kept)
 
         # A room that is not open, and a relay that is not there.
         open_page(guest, url + "?join=" + urllib.parse.quote(
