@@ -74,8 +74,9 @@ add_test(NAME web_partner_in_chromium
 set_tests_properties(web_partner_in_chromium PROPERTIES TIMEOUT 300)
 
 # Playing with a friend through a relay on 127.0.0.1: page with page, and the window under Xvfb
-# hosting with the page joining, to the same table; either side leaving mid-game; a room that is
-# not open and a relay that is not there.
+# hosting with the page joining, to the same table; either side leaving mid-game; the page joining
+# the window's own port, the window stopped and going on meanwhile; the relay ended mid-game; a
+# room that is not open, a relay that is not there, an address that cannot be read.
 add_test(NAME web_network_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/network_test.py ${WEB_BUILD}/web
                  $<TARGET_FILE:tamborel-relay> $<TARGET_FILE:tamborel>)

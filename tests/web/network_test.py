@@ -9,7 +9,14 @@ stops, in headless Chromium (two browsers, each with storage of its own):
   - the guest's browser closed mid-game: the host page says the other player left and plays on
     to its own table, kept in its storage;
   - the window killed mid-game: the guest page says so and plays on; its storage stays empty;
-  - a room that is not open, and a relay that is not there: said calmly, and the game plays.
+  - the page joining the window's own --host PORT, no relay between: a short game to the same
+    table, the line in the window's score.txt; the window stopped (SIGSTOP) meanwhile: the page
+    says it waits over the picture, and once the window goes on (SIGCONT) the notice goes and
+    the game goes on together;
+  - the relay ended mid-game between the window and the page: both say so and play on alone,
+    the window to its own line in score.txt, the page with its storage and files untouched;
+  - a room that is not open, a relay that is not there, and an address that cannot be read:
+    said calmly, and the game plays.
 
   network_test.py <build-web/web> <tamborel-relay> <tamborel>
 """
@@ -17,6 +24,7 @@ import os
 import random
 import re
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -151,8 +159,10 @@ def page_with_page(url, relay_port, work, rng):
         wait_for_text(host, "Enter your name:?", row=1)
         type_keys(host, list("Solo") + ["\r"])
         wait_for_text(host, "Play again?")
-        check(re.search(rb"^\d+Solo\r$", stored_bytes(host, "score.txt") or b"", re.M) is not None,
-              "with the guest gone the host page plays on alone and keeps its line")
+        kept = stored_bytes(host, "score.txt") or b""
+        check(re.search(rb"^\d+[a-z]*Solo\r$", kept, re.M) is not None,
+              "with the guest gone the host page plays on alone and keeps its line",
+              " (it holds %r)" % kept)
 
         # A room that is not open, and a relay that is not there.
         open_page(guest, url + "?join=" + urllib.parse.quote(
@@ -190,14 +200,26 @@ class Xvfb:
         self.process.wait(30)
 
 
-class Window:
-    """tamborel in a directory of its own, hosting through the relay."""
+def via_relay(relay_port):
+    return ["--host", "--relay", "127.0.0.1:%d" % relay_port]
 
-    def __init__(self, x, program, directory, relay_port):
+
+def free_port():
+    unused = socket.socket()
+    unused.bind(("127.0.0.1", 0))
+    port = unused.getsockname()[1]
+    unused.close()
+    return port
+
+
+class Window:
+    """tamborel in a directory of its own, hosting with `options`."""
+
+    def __init__(self, x, program, directory, options):
         self.x, self.directory = x, directory
         os.makedirs(directory)
-        self.errors = open(os.path.join(directory, "..", "window.err"), "w")
-        self.process = subprocess.Popen([os.path.abspath(program), "--host", "--relay", "127.0.0.1:%d" % relay_port],
+        self.errors = open(directory + ".err", "w")
+        self.process = subprocess.Popen([os.path.abspath(program), *options],
                                         cwd=directory, env=x.environment,
                                         stdout=subprocess.DEVNULL, stderr=self.errors)
         self.shots = 0
@@ -210,11 +232,18 @@ class Window:
     def address(self):
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
-            found = re.search(r"Give them this address: (ws://\S+)", self.said())
+            found = re.search(r"Give them this address: (\S+)", self.said())
             if found:
                 return found.group(1)
             time.sleep(0.05)
         fail("the window gave no address to join: %s" % self.said())
+
+    def wait_to_say(self, text, seconds=60):
+        deadline = time.monotonic() + seconds
+        while text not in self.said():
+            if time.monotonic() > deadline:
+                fail("the window never said %r: %s" % (text, self.said()))
+            time.sleep(0.1)
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.x.environment, capture_output=True,
@@ -268,9 +297,9 @@ class Window:
         self.errors.close()
 
 
-def window_with_page(url, relay_port, work, program, rng):
-    with Xvfb() as x, Browser(os.path.join(work, "with-window")) as page:
-        window = Window(x, program, os.path.join(work, "window"), relay_port)
+def window_with_page(url, relay_port, work, program, rng, x):
+    with Browser(os.path.join(work, "with-window")) as page:
+        window = Window(x, program, os.path.join(work, "window"), via_relay(relay_port))
         join_on_page(page, url + "?join=" + urllib.parse.quote(window.address(), safe=""))
         window.wait_for_window()
         start_playing(page, page)
@@ -291,7 +320,7 @@ def window_with_page(url, relay_port, work, program, rng):
         window.process.wait(30)
 
         # The window killed mid-game: the page says so and plays on.
-        window = Window(x, program, os.path.join(work, "window2"), relay_port)
+        window = Window(x, program, os.path.join(work, "window2"), via_relay(relay_port))
         join_on_page(page, url + "?join=" + urllib.parse.quote(window.address(), safe=""))
         window.wait_for_window()
         start_playing(page, page)
@@ -305,13 +334,92 @@ def window_with_page(url, relay_port, work, program, rng):
               "with the window killed the page plays on, and its storage stays empty")
 
 
+def waiting_notice(page):
+    return page.evaluate("(document.getElementById('waiting') || {}).textContent || ''")
+
+
+def page_joins_window_directly(url, work, program, rng, x):
+    with Browser(os.path.join(work, "direct")) as page:
+        port = free_port()
+        window = Window(x, program, os.path.join(work, "window-direct"), ["--host", str(port)])
+        window.address()
+        join_on_page(page, url + "?join=" + urllib.parse.quote("ws://127.0.0.1:%d" % port, safe=""))
+        window.wait_for_window()
+        start_playing(page, page)
+        window.wait_for_text("sp= 100")
+        window.press(*random_moves(rng, 2))
+        type_keys(page, random_moves(rng, 2))
+
+        # The window stopped: the page says it waits, beside the picture, and still answers.
+        window.process.send_signal(signal.SIGSTOP)
+        page.wait_for("((document.getElementById('waiting') || {}).textContent || '')"
+                      ".includes('Waiting for the other player...')", 30,
+                      "the page to say it waits for the other player")
+        check(page.evaluate("document.getElementById('waiting').closest('#stage') !== null"),
+              "a stalled window: the page says it waits, over the picture")
+        window.process.send_signal(signal.SIGCONT)
+        page.wait_for("document.getElementById('waiting') === null", 30,
+                      "the waiting notice to go (it says %r)" % waiting_notice(page))
+        wait_for_status(page, "The other player is back.")
+        check(True, "the window going on: the notice goes, and the game goes on together")
+
+        type_keys(page, random_moves(rng, 2) + ["q"])
+        wait_for_text(page, "Enter your name:?", row=1)
+        window.press("d", "i", "r", "Return")
+        wait_for_text(page, "Play again?")
+        shown = window.wait_for_text("Play again?")
+        check(table_rows(shown) == table_rows(screen_rows(page)),
+              "the page joined to the window's own port: both show the same table")
+        with open(os.path.join(window.directory, "score.txt"), "rb") as scores:
+            kept = scores.read()
+        check(re.search(rb"^\d+[a-z]*dir\r$", kept, re.M) is not None,
+              "the window's score.txt has the line", " (it holds %r)" % kept)
+        check(stored_bytes(page, "score.txt") is None, "the page's storage is untouched")
+        window.press("n")
+        window.process.wait(30)
+
+
+def relay_ends(url, relay_program, work, program, rng, x):
+    relay, relay_port = start_relay(relay_program)
+    try:
+        with Browser(os.path.join(work, "relay-ends")) as page:
+            window = Window(x, program, os.path.join(work, "window-relay-ends"),
+                            via_relay(relay_port))
+            join_on_page(page, url + "?join=" + urllib.parse.quote(window.address(), safe=""))
+            window.wait_for_window()
+            start_playing(page, page)
+            window.wait_for_text("sp= 100")
+            relay.kill()
+            relay.wait(30)
+            wait_for_status(page, LEFT)
+            window.wait_to_say(LEFT)
+            check("not answered" not in status(page) + window.said(),
+                  "the relay ended mid-game: the page and the window both say so at once")
+
+            type_keys(page, random_moves(rng, 4) + ["q"])
+            wait_for_text(page, "Enter your name:?", row=1)
+            type_keys(page, list("Guest") + ["\r"])
+            wait_for_text(page, "Play again?")
+            check(stored_bytes(page, "score.txt") is None and file_bytes(page, "score.txt") is None,
+                  "the page plays on alone, its storage and files untouched")
+            window.press(*random_moves(rng, 4), "q")
+            window.wait_for_text("Enter your name:?")
+            window.press("h", "o", "s", "t", "Return")
+            window.wait_for_text("Play again?")
+            with open(os.path.join(window.directory, "score.txt"), "rb") as scores:
+                kept = scores.read()
+            check(re.search(rb"^\d+[a-z]*host\r$", kept, re.M) is not None,
+                  "the window plays on alone to its own line in score.txt", " (it holds %r)" % kept)
+            window.press("n")
+            window.process.wait(30)
+    finally:
+        relay.kill()
+        relay.wait(30)
+
+
 def no_relay(url, work):
     with Browser(os.path.join(work, "no-relay")) as page:
-        import socket
-        unused = socket.socket()
-        unused.bind(("127.0.0.1", 0))
-        port = unused.getsockname()[1]
-        unused.close()
+        port = free_port()
         open_page(page, url + "?relay=127.0.0.1:%d" % port, STARTED, "the first picture")
         load(page, lambda: page.evaluate("document.getElementById('play-with-friend').click()"),
              "Module.tamborelNetworkProblem", "the page to say the relay cannot be reached")
@@ -319,6 +427,14 @@ def no_relay(url, work):
         page.evaluate("document.getElementById('meeting-button').click()")
         reach_menu(page)
         check(True, "a relay that is not there is said, and the game goes on locally")
+
+        # An address the browser's WebSocket would throw at.
+        open_page(page, url + "?join=" + urllib.parse.quote("ws://127.0.0.1:99999", safe=""),
+                  "Module.tamborelNetworkProblem", "the page to say the address is wrong")
+        wait_for_status(page, "is not an address")
+        page.evaluate("document.getElementById('meeting-button').click()")
+        reach_menu(page)
+        check(True, "an address that cannot be read is said, and the game goes on locally")
 
 
 def main():
@@ -328,7 +444,10 @@ def main():
     try:
         with tempfile.TemporaryDirectory() as work, serve(web_dir) as url:
             page_with_page(url, relay_port, work, rng)
-            window_with_page(url, relay_port, work, program, rng)
+            with Xvfb() as x:
+                window_with_page(url, relay_port, work, program, rng, x)
+                page_joins_window_directly(url, work, program, rng, x)
+                relay_ends(url, relay_program, work, program, rng, x)
             no_relay(url, work)
     finally:
         relay.send_signal(signal.SIGTERM)

@@ -49,6 +49,24 @@ bool wakesTheGame(const std::string& bytes) {
     return (kind != MessageKind::Frame && kind != MessageKind::Check) || !read.Read->Keys.empty();
 }
 
+// What the browser's WebSocket would throw at, rather than fail calmly: 1 an address it cannot
+// read, 2 a plain ws:// address elsewhere than this machine from a page served over https.
+EM_JS(int, addressRefused, (const char* url), {
+    let address;
+    try {
+        address = new URL(UTF8ToString(url));
+    } catch (unreadable) {
+        return 1;
+    }
+    if ((address.protocol != 'ws:' && address.protocol != 'wss:') || address.hash)
+        return 1;
+    const here = [ 'localhost', '127.0.0.1', '[::1]' ];
+    if (location.protocol == 'https:' && address.protocol == 'ws:' &&
+        here.indexOf(address.hostname) < 0)
+        return 2;
+    return 0;
+});
+
 struct PageLink : Transport {
     EMSCRIPTEN_WEBSOCKET_T Socket = 0;
     std::deque<std::string> Inbox;
@@ -137,8 +155,15 @@ std::unique_ptr<Transport> openPageLink(std::string_view url, std::string& probl
         problem = "this browser has no WebSockets";
         return nullptr;
     }
-    if (address.rfind("ws://", 0) != 0 && address.rfind("wss://", 0) != 0) {
+    const int refused = address.rfind("ws://", 0) != 0 && address.rfind("wss://", 0) != 0
+                            ? 1
+                            : addressRefused(address.c_str());
+    if (refused == 1) {
         problem = "'" + address + "' is not an address: give ws://HOST:PORT";
+        return nullptr;
+    }
+    if (refused == 2) {
+        problem = "a page served over https reaches only wss:// addresses, not " + address;
         return nullptr;
     }
     auto link = std::make_unique<PageLink>();

@@ -164,6 +164,28 @@
     say(text);
   };
 
+  // While the game waits for the other player (waiting_notice.cpp): a band over the top of the
+  // picture, which stays seen, until the next frame; hidden with the bar by the boss key.
+  let waiting = null;
+  Module['tamborelShowWaiting'] = function (text) {
+    if (!text) {
+      if (waiting) waiting.remove();
+      waiting = null;
+      return;
+    }
+    if (!waiting) {
+      waiting = document.createElement('div');
+      waiting.id = 'waiting';
+      waiting.setAttribute('role', 'status');
+      waiting.style.cssText = 'position:absolute;top:0;left:0;right:0;padding:8px;' +
+        'text-align:center;background:rgba(0,0,0,0.7);color:#fc6;font-size:16px;' +
+        'pointer-events:none';
+      (stage || document.body).appendChild(waiting);
+    }
+    waiting.textContent = text;
+    waiting.hidden = document.body.classList.contains('disguised');
+  };
+
   // The bar's controls: the button, and a field for a friend's link or address.
   const friend = document.createElement('button');
   friend.type = 'button';

@@ -9,6 +9,7 @@
 
 #include "hosts/web/keys_line.hpp"
 #include "hosts/web/touch_answers.hpp"
+#include "hosts/web/waiting_notice.hpp"
 #include "hosts/web/web_gamepads.hpp"
 #include "hosts/web/web_keys.hpp"
 #include "platform/screen/screen.hpp"
@@ -198,6 +199,7 @@ void showPageLines(WebHost& host, const Screen& screen) {
 
 // Shown before the sleep, as in the window: after it, the picture would come a drawing late.
 bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
+    showWaitingNotice(*this, "");
     // Slept through: nothing was drawn, and what woke the page comes at a later frame.
     if (gameSeconds < ResumeAt && !screen.Changed)
         return false;

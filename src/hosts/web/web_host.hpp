@@ -28,6 +28,7 @@ struct WebHost : Host {
     std::string ShownKeys;                // the keys line as the page shows it
     std::string ShownTouchKeys;           // the touch buttons' keys as the page has them
     std::string ShownCaption;             // the tab's title as the game set it, empty: the game's
+    std::string ShownWaiting;             // the waiting notice the page shows, empty: none
     std::function<std::string()> ReplaySoFar; // the replay the page's button saves, when recording
     // The colours the page's control gives the computer (1 red, 2 purple), when it changed.
     std::function<void(int)> PartnersWanted;
@@ -35,6 +36,8 @@ struct WebHost : Host {
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
     void pageWaits(const PageAnswers& answers) override;
+    // Shows the notice beside the picture until the next frame (waiting_notice.cpp).
+    void keepAlive(const Screen& screen, double gameSeconds, const std::string& notice) override;
 };
 
 // Shows the screen when it changed and the browser has drawn the last one; true when shown.
