@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -16,32 +17,101 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
     return oddBytes | evenBytes;
 }
 
+// The same for two pixels side by side at once, their eight channels 16 bits apart.
+std::uint64_t blendPair(std::uint64_t a, std::uint64_t b, std::uint64_t weight) {
+    constexpr std::uint64_t Lanes = 0x00ff00ff00ff00ff;
+    const std::uint64_t keep = 256 - weight;
+    const std::uint64_t oddBytes = (((a & Lanes) * keep + (b & Lanes) * weight) >> 8) & Lanes;
+    const std::uint64_t evenBytes =
+        (((a >> 8) & Lanes) * keep + ((b >> 8) & Lanes) * weight) & (Lanes << 8);
+    return oddBytes | evenBytes;
+}
+
+void blendRow(const std::uint32_t* first, const std::uint32_t* second, std::uint32_t weight,
+              std::uint32_t* line, std::size_t width) {
+    std::size_t x = 0;
+    for (; x + 2 <= width; x += 2) {
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, first + x, sizeof a);
+        std::memcpy(&b, second + x, sizeof b);
+        const std::uint64_t mixed = blendPair(a, b, weight);
+        std::memcpy(line + x, &mixed, sizeof mixed);
+    }
+    if (x < width)
+        line[x] = blend(first[x], second[x], weight);
+}
+
+std::vector<ColumnRun> runsOf(const AxisSamples& columns) {
+    std::vector<ColumnRun> runs;
+    for (std::size_t x = 0; x < columns.First.size(); ++x) {
+        const int first = columns.First[x];
+        if (columns.Weight[x] == 0 && !runs.empty() && runs.back().Weight == 0 &&
+            runs.back().First == first)
+            ++runs.back().Length;
+        else
+            runs.push_back({1, first, columns.Second[x], columns.Weight[x]});
+    }
+    return runs;
+}
+
 void prepare(SharpScaler& scaler, int sourceWidth, int sourceHeight, int targetWidth,
              int targetHeight) {
     if (scaler.SourceWidth == sourceWidth && scaler.SourceHeight == sourceHeight &&
         scaler.TargetWidth == targetWidth && scaler.TargetHeight == targetHeight)
         return;
+    AxisSamples columns = sampleAxis(sourceWidth, targetWidth);
+    std::vector<ColumnRun> runs = runsOf(columns);
+    const auto pixels = std::size_t(sourceWidth) * std::size_t(sourceHeight);
     scaler = {sourceWidth,
               sourceHeight,
               targetWidth,
               targetHeight,
-              sampleAxis(sourceWidth, targetWidth),
+              std::move(columns),
               sampleAxis(sourceHeight, targetHeight),
-              std::vector<std::uint32_t>(std::size_t(sourceHeight) * std::size_t(targetWidth))};
+              std::move(runs),
+              std::vector<std::uint32_t>(pixels),
+              std::vector<std::uint32_t>(std::size_t(sourceHeight) * std::size_t(targetWidth)),
+              std::vector<std::uint32_t>(std::size_t(sourceWidth))};
 }
 
 void widenRows(SharpScaler& scaler, const std::uint8_t* indices,
                const std::array<std::uint32_t, 256>& colours, int firstRow, int lastRow) {
-    const AxisSamples& columns = scaler.Columns;
+    const auto sourceWidth = std::size_t(scaler.SourceWidth);
     for (int row = firstRow; row <= lastRow; ++row) {
-        const std::uint8_t* source = indices + std::size_t(row) * std::size_t(scaler.SourceWidth);
+        const std::uint8_t* source = indices + std::size_t(row) * sourceWidth;
+        std::uint32_t* rowColours = &scaler.Colours[std::size_t(row) * sourceWidth];
+        for (std::size_t x = 0; x < sourceWidth; ++x)
+            rowColours[x] = colours[source[x]];
         std::uint32_t* wide = &scaler.WideRows[std::size_t(row) * std::size_t(scaler.TargetWidth)];
-        for (int x = 0; x < scaler.TargetWidth; ++x) {
-            const std::uint32_t first = colours[source[columns.First[x]]];
-            wide[x] = columns.Weight[x] == 0
-                          ? first
-                          : blend(first, colours[source[columns.Second[x]]], columns.Weight[x]);
+        for (const ColumnRun& run : scaler.ColumnRuns) {
+            if (run.Weight == 0)
+                std::fill_n(wide, run.Length, rowColours[run.First]);
+            else
+                *wide = blend(rowColours[run.First], rowColours[run.Second], run.Weight);
+            wide += run.Length;
         }
+    }
+}
+
+// A target row between two screen rows: where a column copies a screen pixel, the two rows'
+// pixels are blended once at the screen's width and the blend copied; the blended columns are
+// blended again from the widened rows, so that every pixel is mixed as across, then down.
+void blendRows(SharpScaler& scaler, int firstRow, int secondRow, std::uint32_t weight,
+               std::uint32_t* line) {
+    const auto sourceWidth = std::size_t(scaler.SourceWidth);
+    const auto width = std::size_t(scaler.TargetWidth);
+    blendRow(&scaler.Colours[std::size_t(firstRow) * sourceWidth],
+             &scaler.Colours[std::size_t(secondRow) * sourceWidth], weight, scaler.MixedRow.data(),
+             sourceWidth);
+    const std::uint32_t* first = &scaler.WideRows[std::size_t(firstRow) * width];
+    const std::uint32_t* second = &scaler.WideRows[std::size_t(secondRow) * width];
+    std::size_t x = 0;
+    for (const ColumnRun& run : scaler.ColumnRuns) {
+        if (run.Weight == 0)
+            std::fill_n(line + x, run.Length, scaler.MixedRow[std::size_t(run.First)]);
+        else
+            line[x] = blend(first[x], second[x], weight);
+        x += std::size_t(run.Length);
     }
 }
 
@@ -102,9 +172,7 @@ RowSpan scaleScreenRows(SharpScaler& scaler, int sourceWidth, int sourceHeight,
             std::memcpy(line, first, width * sizeof(std::uint32_t));
             continue;
         }
-        const std::uint32_t* second = &scaler.WideRows[std::size_t(rows.Second[y]) * width];
-        for (std::size_t x = 0; x < width; ++x)
-            line[x] = blend(first[x], second[x], rows.Weight[y]);
+        blendRows(scaler, rows.First[y], rows.Second[y], rows.Weight[y], line);
     }
     return span;
 }
