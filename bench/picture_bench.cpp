@@ -1,7 +1,7 @@
 // What a picture of the animated menu costs the program, in real time: the menu's two fills of
-// a pass and the sharp scaling of the whole screen to the picture's size in a 960x720 and a
-// 1366x768 window. Natively and, built for node, as WebAssembly. Run it and read it; it asserts
-// nothing.
+// a pass and the sharp scaling of the whole screen to the picture's size in a 960x720 window, in
+// the page in the bench's browser and in a 1366x768 window. Natively and, built for node, as
+// WebAssembly. Run it and read it; it asserts nothing.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -82,6 +82,7 @@ int main() {
                floodFill(screen, scratch, 70, 17, 254 - run % 50, 57);
            }));
     scaling("picture: the screen scaled whole to 960x720", screen, 960, 720);
+    scaling("picture: the screen scaled whole to 847x635 (the bench's page)", screen, 847, 635);
     scaling("picture: the screen scaled whole to 1024x768 (1366x768)", screen, 1366, 768);
     return 0;
 }

@@ -41,17 +41,19 @@ void blendRow(const std::uint32_t* first, const std::uint32_t* second, std::uint
         line[x] = blend(first[x], second[x], weight);
 }
 
-std::vector<ColumnRun> runsOf(const AxisSamples& columns) {
-    std::vector<ColumnRun> runs;
-    for (std::size_t x = 0; x < columns.First.size(); ++x) {
-        const int first = columns.First[x];
-        if (columns.Weight[x] == 0 && !runs.empty() && runs.back().Weight == 0 &&
-            runs.back().First == first)
-            ++runs.back().Length;
-        else
-            runs.push_back({1, first, columns.Second[x], columns.Weight[x]});
-    }
-    return runs;
+std::vector<int> blendedOf(const AxisSamples& columns) {
+    std::vector<int> blended;
+    for (std::size_t x = 0; x < columns.Weight.size(); ++x)
+        if (columns.Weight[x] != 0)
+            blended.push_back(static_cast<int>(x));
+    return blended;
+}
+
+// Each target column takes the colour of its first sample; the blended ones are mixed after.
+void gather(const std::vector<int>& first, const std::uint32_t* colours, std::uint32_t* line) {
+    const int* source = first.data();
+    for (std::size_t x = 0; x < first.size(); ++x)
+        line[x] = colours[source[x]];
 }
 
 void prepare(SharpScaler& scaler, int sourceWidth, int sourceHeight, int targetWidth,
@@ -60,7 +62,7 @@ void prepare(SharpScaler& scaler, int sourceWidth, int sourceHeight, int targetW
         scaler.TargetWidth == targetWidth && scaler.TargetHeight == targetHeight)
         return;
     AxisSamples columns = sampleAxis(sourceWidth, targetWidth);
-    std::vector<ColumnRun> runs = runsOf(columns);
+    std::vector<int> blended = blendedOf(columns);
     const auto pixels = std::size_t(sourceWidth) * std::size_t(sourceHeight);
     scaler = {sourceWidth,
               sourceHeight,
@@ -68,7 +70,7 @@ void prepare(SharpScaler& scaler, int sourceWidth, int sourceHeight, int targetW
               targetHeight,
               std::move(columns),
               sampleAxis(sourceHeight, targetHeight),
-              std::move(runs),
+              std::move(blended),
               std::vector<std::uint32_t>(pixels),
               std::vector<std::uint32_t>(std::size_t(sourceHeight) * std::size_t(targetWidth)),
               std::vector<std::uint32_t>(std::size_t(sourceWidth))};
@@ -77,25 +79,24 @@ void prepare(SharpScaler& scaler, int sourceWidth, int sourceHeight, int targetW
 void widenRows(SharpScaler& scaler, const std::uint8_t* indices,
                const std::array<std::uint32_t, 256>& colours, int firstRow, int lastRow) {
     const auto sourceWidth = std::size_t(scaler.SourceWidth);
+    const AxisSamples& columns = scaler.Columns;
     for (int row = firstRow; row <= lastRow; ++row) {
         const std::uint8_t* source = indices + std::size_t(row) * sourceWidth;
         std::uint32_t* rowColours = &scaler.Colours[std::size_t(row) * sourceWidth];
         for (std::size_t x = 0; x < sourceWidth; ++x)
             rowColours[x] = colours[source[x]];
         std::uint32_t* wide = &scaler.WideRows[std::size_t(row) * std::size_t(scaler.TargetWidth)];
-        for (const ColumnRun& run : scaler.ColumnRuns) {
-            if (run.Weight == 0)
-                std::fill_n(wide, run.Length, rowColours[run.First]);
-            else
-                *wide = blend(rowColours[run.First], rowColours[run.Second], run.Weight);
-            wide += run.Length;
-        }
+        gather(columns.First, rowColours, wide);
+        for (const int x : scaler.BlendedColumns)
+            wide[x] =
+                blend(rowColours[columns.First[std::size_t(x)]],
+                      rowColours[columns.Second[std::size_t(x)]], columns.Weight[std::size_t(x)]);
     }
 }
 
 // A target row between two screen rows: where a column copies a screen pixel, the two rows'
 // pixels are blended once at the screen's width and the blend copied; the blended columns are
-// blended again from the widened rows, so that every pixel is mixed as across, then down.
+// mixed from the widened rows, so that every pixel is mixed across, then down.
 void blendRows(SharpScaler& scaler, int firstRow, int secondRow, std::uint32_t weight,
                std::uint32_t* line) {
     const auto sourceWidth = std::size_t(scaler.SourceWidth);
@@ -105,14 +106,9 @@ void blendRows(SharpScaler& scaler, int firstRow, int secondRow, std::uint32_t w
              sourceWidth);
     const std::uint32_t* first = &scaler.WideRows[std::size_t(firstRow) * width];
     const std::uint32_t* second = &scaler.WideRows[std::size_t(secondRow) * width];
-    std::size_t x = 0;
-    for (const ColumnRun& run : scaler.ColumnRuns) {
-        if (run.Weight == 0)
-            std::fill_n(line + x, run.Length, scaler.MixedRow[std::size_t(run.First)]);
-        else
-            line[x] = blend(first[x], second[x], weight);
-        x += std::size_t(run.Length);
-    }
+    gather(scaler.Columns.First, scaler.MixedRow.data(), line);
+    for (const int x : scaler.BlendedColumns)
+        line[x] = blend(first[x], second[x], weight);
 }
 
 } // namespace

@@ -16,15 +16,6 @@ struct AxisSamples {
 
 AxisSamples sampleAxis(int sourceSize, int targetSize);
 
-// Target pixels side by side that take their colour alike: Length copies of source pixel First,
-// or one pixel blending First and Second by Weight.
-struct ColumnRun {
-    int Length = 0;
-    int First = 0;
-    int Second = 0;
-    std::uint32_t Weight = 0;
-};
-
 struct SharpScaler {
     int SourceWidth = 0; // the screen
     int SourceHeight = 0;
@@ -32,7 +23,7 @@ struct SharpScaler {
     int TargetHeight = 0;
     AxisSamples Columns;
     AxisSamples Rows;
-    std::vector<ColumnRun> ColumnRuns;   // Columns, a run at a time
+    std::vector<int> BlendedColumns;     // the target columns whose Weight is not 0
     std::vector<std::uint32_t> Colours;  // every screen pixel's colour
     std::vector<std::uint32_t> WideRows; // every screen row brought to the target width
     std::vector<std::uint32_t> MixedRow; // two screen rows blended, at the screen's width
