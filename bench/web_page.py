@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "web", "lib"))
 from devtools import Browser, serve  # noqa: E402
 from page_test import STARTED, reach_menu, type_keys, wait_for_text  # noqa: E402
 
-SLICES = 7  # each case: that many short slices, the page and both floors measured at once
+SLICES = 9  # each case: that many short slices, the page and both floors measured at once
 SLICE_SECONDS = 3
 WARM_UP_SECONDS = 2  # the page's pictures a second counted first, for the floors' rate
 

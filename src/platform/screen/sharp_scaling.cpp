@@ -41,12 +41,17 @@ void blendRow(const std::uint32_t* first, const std::uint32_t* second, std::uint
         line[x] = blend(first[x], second[x], weight);
 }
 
-std::vector<int> blendedOf(const AxisSamples& columns) {
-    std::vector<int> blended;
+std::vector<BlendedColumn> blendedOf(const AxisSamples& columns) {
+    std::vector<BlendedColumn> blended;
     for (std::size_t x = 0; x < columns.Weight.size(); ++x)
         if (columns.Weight[x] != 0)
-            blended.push_back(static_cast<int>(x));
+            blended.push_back(
+                {static_cast<int>(x), columns.First[x], columns.Second[x], columns.Weight[x]});
     return blended;
+}
+
+std::uint64_t pairOf(std::uint32_t low, std::uint32_t high) {
+    return std::uint64_t(high) << 32 | low;
 }
 
 // Each target column takes the colour of its first sample; the blended ones are mixed after.
@@ -62,7 +67,7 @@ void prepare(SharpScaler& scaler, int sourceWidth, int sourceHeight, int targetW
         scaler.TargetWidth == targetWidth && scaler.TargetHeight == targetHeight)
         return;
     AxisSamples columns = sampleAxis(sourceWidth, targetWidth);
-    std::vector<int> blended = blendedOf(columns);
+    std::vector<BlendedColumn> blended = blendedOf(columns);
     const auto pixels = std::size_t(sourceWidth) * std::size_t(sourceHeight);
     scaler = {sourceWidth,
               sourceHeight,
@@ -79,18 +84,28 @@ void prepare(SharpScaler& scaler, int sourceWidth, int sourceHeight, int targetW
 void widenRows(SharpScaler& scaler, const std::uint8_t* indices,
                const std::array<std::uint32_t, 256>& colours, int firstRow, int lastRow) {
     const auto sourceWidth = std::size_t(scaler.SourceWidth);
-    const AxisSamples& columns = scaler.Columns;
+    const auto width = std::size_t(scaler.TargetWidth);
     for (int row = firstRow; row <= lastRow; ++row) {
         const std::uint8_t* source = indices + std::size_t(row) * sourceWidth;
         std::uint32_t* rowColours = &scaler.Colours[std::size_t(row) * sourceWidth];
         for (std::size_t x = 0; x < sourceWidth; ++x)
             rowColours[x] = colours[source[x]];
-        std::uint32_t* wide = &scaler.WideRows[std::size_t(row) * std::size_t(scaler.TargetWidth)];
-        gather(columns.First, rowColours, wide);
-        for (const int x : scaler.BlendedColumns)
-            wide[x] =
-                blend(rowColours[columns.First[std::size_t(x)]],
-                      rowColours[columns.Second[std::size_t(x)]], columns.Weight[std::size_t(x)]);
+        gather(scaler.Columns.First, rowColours, &scaler.WideRows[std::size_t(row) * width]);
+    }
+    // The blended columns two rows at a time: both rows' pixels of a column mix by its weight.
+    for (int row = firstRow; row <= lastRow; row += 2) {
+        const int other = std::min(row + 1, lastRow);
+        const std::uint32_t* upper = &scaler.Colours[std::size_t(row) * sourceWidth];
+        const std::uint32_t* lower = &scaler.Colours[std::size_t(other) * sourceWidth];
+        std::uint32_t* wide = &scaler.WideRows[std::size_t(row) * width];
+        std::uint32_t* wideLower = &scaler.WideRows[std::size_t(other) * width];
+        for (const BlendedColumn& column : scaler.Blended) {
+            const std::uint64_t mixed =
+                blendPair(pairOf(upper[column.First], lower[column.First]),
+                          pairOf(upper[column.Second], lower[column.Second]), column.Weight);
+            wide[column.X] = static_cast<std::uint32_t>(mixed);
+            wideLower[column.X] = static_cast<std::uint32_t>(mixed >> 32);
+        }
     }
 }
 
@@ -107,8 +122,18 @@ void blendRows(SharpScaler& scaler, int firstRow, int secondRow, std::uint32_t w
     const std::uint32_t* first = &scaler.WideRows[std::size_t(firstRow) * width];
     const std::uint32_t* second = &scaler.WideRows[std::size_t(secondRow) * width];
     gather(scaler.Columns.First, scaler.MixedRow.data(), line);
-    for (const int x : scaler.BlendedColumns)
-        line[x] = blend(first[x], second[x], weight);
+    // The blended columns two at a time: the row's weight is theirs.
+    const std::vector<BlendedColumn>& blended = scaler.Blended;
+    std::size_t i = 0;
+    for (; i + 2 <= blended.size(); i += 2) {
+        const int x = blended[i].X, next = blended[i + 1].X;
+        const std::uint64_t mixed =
+            blendPair(pairOf(first[x], first[next]), pairOf(second[x], second[next]), weight);
+        line[x] = static_cast<std::uint32_t>(mixed);
+        line[next] = static_cast<std::uint32_t>(mixed >> 32);
+    }
+    if (i < blended.size())
+        line[blended[i].X] = blend(first[blended[i].X], second[blended[i].X], weight);
 }
 
 } // namespace
