@@ -226,7 +226,7 @@ def compared(page, floor, by_difference):
         return middle, "%+6.2f (%+.2f..%+.2f)" % (middle, low, high)
     values = [p / f if f > 0 else float("inf") for p, f in zip(page, floor)]
     middle, low, high = spread(values)
-    return middle, "%5.2fx (%.2f..%.2f)" % (middle, low, high)
+    return middle, "%5.3fx (%.2f..%.2f)" % (middle, low, high)
 
 
 def report_beside_floors(measured):
