@@ -136,3 +136,9 @@ target_link_libraries(play_bench PRIVATE tamborel_game tamborel_headless)
 target_compile_options(play_bench PRIVATE ${WARNINGS})
 target_link_options(play_bench PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 ${WEB_ASYNC})
 add_dependencies(web_catch_list tamborel_web play_bench)
+
+# What a picture costs the page, timed in WebAssembly under node.
+add_executable(picture_bench bench/picture_bench.cpp)
+target_link_libraries(picture_bench PRIVATE tamborel_game)
+target_compile_options(picture_bench PRIVATE ${WARNINGS})
+target_link_options(picture_bench PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1)

@@ -118,6 +118,31 @@ TEST(Screen, FloodFillRules) {
     EXPECT_EQ(countColor(w, 1), 320 * 200);
 }
 
+TEST(Screen, AFillWithAScratchKeptFromFillToFillIsTheFillOfAFreshOne) {
+    // The menu's way: two regions filled over and over with one scratch, the first left alone for
+    // a while in between; it already holds pixels of the colour it is filled with.
+    Screen kept, fresh;
+    for (Screen* s : {&kept, &fresh}) {
+        drawBox(*s, 64, 16, 263, 79, 7);
+        drawBox(*s, 69, 20, 258, 75, 7);
+        fillBox(*s, 100, 100, 140, 110, 5);
+    }
+    FillScratch scratch;
+    int fills = 0;
+    const auto fillBoth = [&](double y, int color) {
+        const long written = floodFill(kept, scratch, 70, y, color, 7);
+        ASSERT_EQ(written, floodFill(fresh, 70, y, color, 7)) << "fill " << fills;
+        ASSERT_EQ(kept.Pixels, fresh.Pixels) << "fill " << fills;
+        ++fills;
+    };
+    for (const int between : {0, 1, 2, 253, 254, 255, 256, 257, 511}) {
+        fillBoth(10, 5);
+        for (int fill = 0; fill < between; ++fill)
+            fillBoth(17, 1 + fill % 6);
+        fillBoth(10, 6);
+    }
+}
+
 TEST(Screen, SaveAndRestoreBlockCopiesExactly) {
     Screen s;
     drawBox(s, 8, 40, 15, 47, 4);

@@ -74,6 +74,61 @@ TEST(SharpScaling, ABlendMixesEachChannelByItsWeight) {
     EXPECT_EQ(out[2], 0xFFFFFFFFu);
 }
 
+// Each channel of a target pixel, as the rule says: the row's two screen pixels of each of its
+// two screen rows mixed across by the column's weight, then those two mixed down by the row's.
+std::uint32_t samplePixel(const std::vector<std::uint8_t>& screen, int screenWidth,
+                          const std::array<std::uint32_t, 256>& colours, const AxisSamples& columns,
+                          const AxisSamples& rows, int x, int y) {
+    const auto mix = [](std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+        std::uint32_t mixed = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t channel =
+                (((a >> shift) & 0xff) * (256 - weight) + ((b >> shift) & 0xff) * weight) >> 8;
+            mixed |= channel << shift;
+        }
+        return mixed;
+    };
+    const auto across = [&](int row) {
+        const auto at = [&](int column) {
+            return colours[screen[std::size_t(row) * std::size_t(screenWidth) +
+                                  std::size_t(column)]];
+        };
+        return mix(at(columns.First[x]), at(columns.Second[x]), columns.Weight[x]);
+    };
+    return mix(across(rows.First[y]), across(rows.Second[y]), rows.Weight[y]);
+}
+
+TEST(SharpScaling, EveryPixelIsItsSamplesMixedAcrossThenDown) {
+    std::array<std::uint32_t, 256> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = std::uint32_t(i * 2654435761u);
+    std::mt19937 random(11);
+    const struct {
+        int screenWidth, screenHeight, width, height;
+    } cases[] = {{320, 200, 960, 720}, {320, 200, 1024, 768},  {320, 200, 321, 241},
+                 {320, 200, 300, 190}, {640, 480, 1440, 1080}, {640, 480, 643, 483},
+                 {3, 2, 8, 7},         {320, 200, 1280, 960}};
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> screen(std::size_t(c.screenWidth) * std::size_t(c.screenHeight));
+        for (std::uint8_t& index : screen)
+            index = static_cast<std::uint8_t>(random());
+        SharpScaler scaler;
+        std::vector<std::uint32_t> picture(std::size_t(c.width) * std::size_t(c.height));
+        scaleScreen(scaler, c.screenWidth, c.screenHeight, screen.data(), colours, c.width,
+                    c.height, picture.data(), c.width);
+        const AxisSamples columns = sampleAxis(c.screenWidth, c.width);
+        const AxisSamples rows = sampleAxis(c.screenHeight, c.height);
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (picture[std::size_t(y) * std::size_t(c.width) + std::size_t(x)] !=
+                    samplePixel(screen, c.screenWidth, colours, columns, rows, x, y))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0) << c.screenWidth << "x" << c.screenHeight << " to " << c.width << "x"
+                            << c.height;
+    }
+}
+
 TEST(SharpScaling, ChangedRowsRedrawnGiveTheWholePictureOfTheNewScreen) {
     std::array<std::uint32_t, 256> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i)

@@ -22,7 +22,8 @@ EM_JS(void, paintPicture,
        bool whole),
       {
           const canvas = Module['canvas'];
-          const context = canvas.getContext('2d', {alpha : false});
+          const context = Module['tamborelContext'] ||
+                          (Module['tamborelContext'] = canvas.getContext('2d', {alpha : false}));
           if (whole) {
               context.fillStyle = '#000';
               context.fillRect(0, 0, canvas.width, canvas.height);

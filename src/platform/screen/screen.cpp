@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/screen/font.hpp"
 #include "platform/screen/rounding.hpp"
@@ -241,41 +242,40 @@ long floodFill(Screen& screen, FillScratch& scratch, double x, double y, int col
     if (pixels[static_cast<std::size_t>(seedY * width + seedX)] == wall)
         return 0;
     // Spans are filled left to right; the marks keep the fill from passing a region twice when
-    // the region already holds pixels of the fill colour. A new stamp per fill spares clearing.
+    // the region already holds pixels of the fill colour. A new stamp per fill spares clearing
+    // but once in 255 fills.
     auto& marks = scratch.Marks;
     if (marks.size() != pixels.size() || ++scratch.Stamp == 0) {
         marks.assign(pixels.size(), 0);
         scratch.Stamp = 1;
     }
-    const std::uint32_t stamp = scratch.Stamp;
+    const std::uint8_t stamp = scratch.Stamp;
+    std::uint8_t* mark = marks.data();
+    std::uint8_t* pixel = pixels.data();
     std::vector<std::pair<long, long>> pending{{seedX, seedY}};
     long written = 0;
-    auto open = [&](long px, long py) {
-        const auto at = static_cast<std::size_t>(py * width + px);
-        return marks[at] != stamp && pixels[at] != wall;
-    };
+    const auto open = [&](std::size_t at) { return mark[at] != stamp && pixel[at] != wall; };
     while (!pending.empty()) {
-        auto [px, py] = pending.back();
+        const auto [px, py] = pending.back();
         pending.pop_back();
-        if (!open(px, py))
+        const std::size_t row = std::size_t(py * width);
+        if (!open(row + std::size_t(px)))
             continue;
         long left = px, right = px;
-        while (left > 0 && open(left - 1, py))
+        while (left > 0 && open(row + std::size_t(left - 1)))
             --left;
-        while (right < width - 1 && open(right + 1, py))
+        while (right < width - 1 && open(row + std::size_t(right + 1)))
             ++right;
-        for (long sx = left; sx <= right; ++sx) {
-            const auto at = static_cast<std::size_t>(py * width + sx);
-            marks[at] = stamp;
-            pixels[at] = ink;
-            ++written;
-        }
+        std::memset(mark + row + std::size_t(left), stamp, std::size_t(right - left + 1));
+        std::memset(pixel + row + std::size_t(left), ink, std::size_t(right - left + 1));
+        written += right - left + 1;
         for (const long ny : {py - 1, py + 1}) {
             if (ny < 0 || ny >= height)
                 continue;
+            const std::size_t next = std::size_t(ny * width);
             bool inSpan = false;
             for (long sx = left; sx <= right; ++sx) {
-                const bool isOpen = open(sx, ny);
+                const bool isOpen = open(next + std::size_t(sx));
                 if (isOpen && !inSpan)
                     pending.emplace_back(sx, ny);
                 inSpan = isOpen;

@@ -33,8 +33,8 @@ struct Screen {
 // Scratch of floodFill, kept between fills: pixels whose mark equals the stamp of the running
 // fill were seen.
 struct FillScratch {
-    std::vector<std::uint32_t> Marks; // one per pixel
-    std::uint32_t Stamp = 0;          // the running fill's
+    std::vector<std::uint8_t> Marks; // one per pixel
+    std::uint8_t Stamp = 0;          // the running fill's
 };
 
 // A rectangle of pixels copied off the screen.

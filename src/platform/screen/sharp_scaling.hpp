@@ -16,6 +16,14 @@ struct AxisSamples {
 
 AxisSamples sampleAxis(int sourceSize, int targetSize);
 
+// A target column that blends two screen columns.
+struct BlendedColumn {
+    int X = 0;
+    int First = 0;
+    int Second = 0;
+    std::uint32_t Weight = 0;
+};
+
 struct SharpScaler {
     int SourceWidth = 0; // the screen
     int SourceHeight = 0;
@@ -23,7 +31,10 @@ struct SharpScaler {
     int TargetHeight = 0;
     AxisSamples Columns;
     AxisSamples Rows;
+    std::vector<BlendedColumn> Blended;  // the Columns whose Weight is not 0
+    std::vector<std::uint32_t> Colours;  // every screen pixel's colour
     std::vector<std::uint32_t> WideRows; // every screen row brought to the target width
+    std::vector<std::uint32_t> MixedRow; // two screen rows blended, at the screen's width
 };
 
 // Draws the screen's palette indices as 32-bit pixels of the target size into `out`, rows
