@@ -125,8 +125,9 @@ def tops(browser):
 
 def check_moves(browser, pad, button, want, what):
     """The pad's button moves the pieces by `want` (red's and purple's rows of pixels). Tried
-    twice: a piece that lands or crosses the field in the meantime is followed by a new one."""
-    for attempt in (1, 2):
+    up to four times: a piece that lands or crosses the field in the meantime is followed by a
+    new one, which a slow machine sees more often."""
+    for attempt in range(1, 5):
         before = tops(browser)
         start = browser.evaluate("testPads.looks()")
         tap(browser, pad, button)
@@ -141,7 +142,7 @@ def check_moves(browser, pad, button, want, what):
             if (moved != (0, 0) and moved != want) or time.monotonic() > deadline:
                 break
             time.sleep(0.02)
-        if attempt == 2:
+        if attempt == 4:
             fail("%s: the pieces moved by %s, not %s" % (what, moved, want))
 
 
