@@ -96,9 +96,7 @@ def type_keys(browser, keys):
 
 
 def reach_menu(browser):
-    wait_for_text(browser, "TAMBOREL", row=12)
-    type_keys(browser, ["\r"])
-    time.sleep(0.2)  # lets the second Enter fall after the first has cut the sweep short
+    wait_for_text(browser, "TAMBOREL", row=12)  # written once the sweep is over
     type_keys(browser, ["\r"])
     wait_for_text(browser, "3 to play", row=9)
 
@@ -179,13 +177,14 @@ def check_four_by_three(browser, width, height):
 
 
 def wait_for_file(path, seconds=20):
+    """The bytes of a download, once the browser has renamed it into place whole."""
     deadline = time.monotonic() + seconds
-    while not os.path.exists(path):
+    folder = os.path.dirname(path)
+    while not os.path.exists(path) or any(n.endswith(".crdownload") for n in os.listdir(folder)):
         if time.monotonic() > deadline:
             fail("no %s was downloaded (downloads: %s)"
-                 % (os.path.basename(path), os.listdir(os.path.dirname(path))))
+                 % (os.path.basename(path), os.listdir(folder)))
         time.sleep(0.05)
-    time.sleep(0.5)  # the download is renamed into place once complete
     with open(path, "rb") as downloaded:
         return downloaded.read()
 
@@ -265,15 +264,7 @@ def main():
                 time.sleep(0.05)
 
             browser.press("F12", key_code=123)
-            picture = os.path.join(downloads, "tamborel-0001.png")
-            deadline = time.monotonic() + 20
-            while not os.path.exists(picture):
-                if time.monotonic() > deadline:
-                    fail("F12 saved no tamborel-0001.png (downloads: %s)" % os.listdir(downloads))
-                time.sleep(0.05)
-            time.sleep(0.5)  # the download is renamed into place once complete
-            with open(picture, "rb") as png:
-                header = png.read(24)
+            header = wait_for_file(os.path.join(downloads, "tamborel-0001.png"))[:24]
             if header[:8] != b"\x89PNG\r\n\x1a\n":
                 fail("tamborel-0001.png is not a PNG")
             width, height = int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")

@@ -44,7 +44,7 @@ def check_saving(browser, url, work, scripted_run):
     # The menu waits for a key: the button's request wakes the game.
     browser.evaluate("document.getElementById('save-replay').click()")
     text = browser.wait_for("window.savedReplay", 20, "the replay of the run so far")
-    if not text.startswith("tamborel replay 1\ngame ") or text.count(" %0d\n") < 2 or \
+    if not text.startswith("tamborel replay 1\ngame ") or text.count(" %0d\n") < 1 or \
             not re.search(r"\nend \d+\n$", text):
         fail("the page saved as its replay:\n" + text[:2000])
     status = browser.evaluate(STATUS)
