@@ -1,6 +1,8 @@
 // The computer partner's strengths: the partner plays both colours of whole games on the headless
 // host, from fixed seeds, at levels 0, 3, 6 and 10 from the slowest speed; beside it, random keys
-// of both colours at the monkey's pace. Prints a table to read; it asserts nothing.
+// of both colours at the monkey's pace. The partner looks at the frames the window makes, 60 a
+// second. Then purple alone while red's turn key comes once a second, the partner looking twice
+// as often and at the window's frames. Prints tables to read; it asserts nothing.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -152,6 +154,8 @@ int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     if (argc > 2)
         GamesPerCell = std::max(1, std::atoi(argv[2]));
+    // A level as third argument plays that level alone.
+    const int onlyLevel = argc > 3 ? std::atoi(argv[3]) : -1;
     const auto chosen = [&](const Strength& strength) {
         return only.empty() || strength.Name == only;
     };
@@ -161,6 +165,8 @@ int main(int argc, char** argv) {
     std::printf("| who          | level | columns/game | score/game | game time (s) | highest "
                 "level | capped |\n|---|---|---|---|---|---|---|\n");
     for (const int level : Levels) {
+        if (onlyLevel >= 0 && level != onlyLevel)
+            continue;
         row("random keys", level, playCell(files.path, level, {}));
         for (const Strength& strength : Strengths)
             if (chosen(strength))
