@@ -1,7 +1,10 @@
 // The computer partner's strengths: the partner plays both colours of whole games on the headless
 // host, from fixed seeds, at levels 0, 3, 6 and 10 from the slowest speed; beside it, random keys
-// of both colours at the monkey's pace. Prints a table to read; it asserts nothing.
+// of both colours at the monkey's pace. The partner looks at the frames the window makes, 60 a
+// second. Then purple alone while red's turn key comes once a second, the partner looking twice
+// as often and at the window's frames. Prints tables to read; it asserts nothing.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "hosts/headless/headless_host.hpp"
 #include "partner/partner_host.hpp"
 #include "partner/seen_field.hpp"
+#include "platform/time/pacing.hpp"
 #include "play/game.hpp"
 #include "play/pieces.hpp"
 #include "play/playfield.hpp"
@@ -59,21 +63,33 @@ struct RandomKeys {
     }
 };
 
+// Who plays: the partners' colours and strength (none: random keys of both colours), how often
+// the partners look, and for a colour left to the person, its turn key once a second.
+struct Players {
+    const Strength* Skill = nullptr;
+    bool Red = true;
+    bool Purple = true;
+    double LookSeconds = pacing::FrameSeconds; // the window's frames
+};
+
 // One game until its game-over page shows (or the longest game is up). Columns are counted one by
 // one: a frame is made due after every step, and a step that raises the score while the wall scan
-// has removed a column scored one.
-void playOne(const std::filesystem::path& files, int level, unsigned seed, const Strength* strength,
+// has removed a column scored one; the partners still look only at the frames the window makes.
+void playOne(const std::filesystem::path& files, int level, unsigned seed, const Players& who,
              Totals& totals) {
     HeadlessHost screenHost;
     PartnerHost partners(screenHost);
+    partners.LookSeconds = who.LookSeconds;
     Game game{partners};
     game.File.Directory = files;
     game.Generator.seed(seed);
-    if (strength)
+    if (who.Skill)
         for (const Player colour : {Red, Purple})
-            addPartner(partners, colour, *strength, bindingTexts(game.Bindings));
+            if (colour == Red ? who.Red : who.Purple)
+                addPartner(partners, colour, *who.Skill, bindingTexts(game.Bindings));
     RandomKeys monkey{std::mt19937(seed)};
     double nextMonkeyFrame = 0;
+    double nextTurn = 1;
     float lastScore = 0;
     int columns = 0;
     int highest = level;
@@ -84,9 +100,13 @@ void playOne(const std::filesystem::path& files, int level, unsigned seed, const
             ++columns;
         lastScore = game.Score;
         highest = std::max(highest, static_cast<int>(game.Level));
-        if (!strength && now >= nextMonkeyFrame) {
+        if (!who.Skill && now >= nextMonkeyFrame) {
             monkey.type(keys);
-            nextMonkeyFrame = now + 1.0 / 60;
+            nextMonkeyFrame = now + pacing::FrameSeconds;
+        }
+        if (who.Skill && !(who.Red && who.Purple) && now >= nextTurn) {
+            keys.push_back(who.Red ? game.Bindings.purpleRotateKey : game.Bindings.redRotateKey);
+            nextTurn = std::floor(now) + 1;
         }
         game.Time.NextFrameAt = 0;
         capped = now >= LongestGameSeconds;
@@ -103,6 +123,13 @@ void playOne(const std::filesystem::path& files, int level, unsigned seed, const
     totals.seconds += game.Time.Seconds;
     totals.highestLevel = std::max(totals.highestLevel, highest);
     totals.capped += capped ? 1 : 0;
+}
+
+Totals playCell(const std::filesystem::path& files, int level, const Players& who) {
+    Totals totals;
+    for (int game = 1; game <= GamesPerCell; ++game)
+        playOne(files, level, static_cast<unsigned>(game), who, totals);
+    return totals;
 }
 
 struct TempDirectory {
@@ -127,24 +154,37 @@ int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     if (argc > 2)
         GamesPerCell = std::max(1, std::atoi(argv[2]));
-    std::printf("partner: both colours played, %d games a row, seeds 1 to %d, slowest speed; "
-                "games end at %g s\n",
+    // A level as third argument plays that level alone.
+    const int onlyLevel = argc > 3 ? std::atoi(argv[3]) : -1;
+    const auto chosen = [&](const Strength& strength) {
+        return only.empty() || strength.Name == only;
+    };
+    std::printf("partner: both colours played, looking at the window's 60 frames a second, %d "
+                "games a row, seeds 1 to %d, slowest speed; games end at %g s\n",
                 GamesPerCell, GamesPerCell, LongestGameSeconds);
     std::printf("| who          | level | columns/game | score/game | game time (s) | highest "
                 "level | capped |\n|---|---|---|---|---|---|---|\n");
     for (const int level : Levels) {
-        Totals random;
-        for (int game = 1; game <= GamesPerCell; ++game)
-            playOne(files.path, level, static_cast<unsigned>(game), nullptr, random);
-        row("random keys", level, random);
-        for (const Strength& strength : Strengths) {
-            if (!only.empty() && strength.Name != only)
-                continue;
-            Totals totals;
-            for (int game = 1; game <= GamesPerCell; ++game)
-                playOne(files.path, level, static_cast<unsigned>(game), &strength, totals);
-            row(std::string(strength.Name).c_str(), level, totals);
-        }
+        if (onlyLevel >= 0 && level != onlyLevel)
+            continue;
+        row("random keys", level, playCell(files.path, level, {}));
+        for (const Strength& strength : Strengths)
+            if (chosen(strength))
+                row(std::string(strength.Name).c_str(), level,
+                    playCell(files.path, level, {.Skill = &strength}));
     }
+    std::printf("\npartner: purple alone, red turned once a second, level 0; looking at every "
+                "half frame, then at the window's frames\n");
+    std::printf("| who          | level | columns/game | score/game | game time (s) | highest "
+                "level | capped |\n|---|---|---|---|---|---|---|\n");
+    for (const Strength& strength : Strengths)
+        if (chosen(strength))
+            for (const double look : {pacing::FrameSeconds / 2, pacing::FrameSeconds}) {
+                const std::string who =
+                    std::string(strength.Name) + (look < pacing::FrameSeconds ? " 120/s" : " 60/s");
+                row(who.c_str(), 0,
+                    playCell(files.path, 0,
+                             {.Skill = &strength, .Red = false, .LookSeconds = look}));
+            }
     return 0;
 }

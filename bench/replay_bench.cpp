@@ -3,6 +3,7 @@
 // file: plays it back and prints how far it went, the columns removed (at least), the text rows of
 // its last screen that was not blank and the score file it left, for the window tests to compare
 // with the window's run.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -120,23 +121,34 @@ int columnsGone(int before, int after) {
     return (before - after - MostWithoutColumn + ColumnCells - 1) / ColumnCells;
 }
 
+// At level 0 a removed column scores one point, a landing none and a crossing takes points
+// away: a rise of the score between two frames is at least that many columns.
+int columnsScored(const Game& game, float scoreBefore) {
+    return game.Level == 0 && game.Score > scoreBefore ? static_cast<int>(game.Score - scoreBefore)
+                                                       : 0;
+}
+
 // With `lastDrawn`, keeps there the last screen of the playback that was not blank.
 Playback playBack(const Replay& run, Screen* lastDrawn = nullptr) {
     Playback result;
     const PlaybackDirectory files(run);
     HeadlessHost inner;
-    int cellsBefore = -1;
-    if (lastDrawn)
-        inner.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>&, double) {
-            const int cells = fieldCells(screen);
-            result.Columns += columnsGone(cellsBefore, cells);
-            cellsBefore = cells;
-            if (screen.Changed && !blank(screen))
-                *lastDrawn = screen;
-        };
     PlaybackHost host(inner, run);
     Game game{host};
     game.File.Directory = files.Path;
+    int cellsBefore = -1;
+    float scoreBefore = 0;
+    if (lastDrawn)
+        inner.OnFrame = [&](HeadlessHost&, const Screen& screen, std::deque<std::string>&, double) {
+            const int cells = fieldCells(screen);
+            // Both are at least the columns removed since the last frame.
+            const int scored = cells < 0 ? 0 : columnsScored(game, scoreBefore);
+            result.Columns += std::max(columnsGone(cellsBefore, cells), scored);
+            cellsBefore = cells;
+            scoreBefore = game.Score;
+            if (screen.Changed && !blank(screen))
+                *lastDrawn = screen;
+        };
     const auto start = std::chrono::steady_clock::now();
     try {
         runProgram(game);

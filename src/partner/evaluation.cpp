@@ -55,6 +55,10 @@ int reach(const Field& field, Player player) {
     return farthest;
 }
 
+int crowding(const Field& field, Player player) {
+    return std::max(0, reach(field, player) - (FieldColumns - CrowdColumns));
+}
+
 double columnFill(const Field& field) {
     double fill = 0;
     for (int column = 0; column < FieldColumns; ++column) {
@@ -70,7 +74,9 @@ double columnFill(const Field& field) {
 double evaluate(const Field& field, const Outcome& outcome, Player player) {
     if (outcome.Blocked)
         return -BlockedWeight;
+    const int crowded = crowding(field, player);
     return ColumnWeight * outcome.ColumnsRemoved - (outcome.Crossed ? CrossingWeight : 0) -
            HoleWeight * holes(field) - RaggedWeight * raggedness(field, player) -
-           ReachWeight * reach(field, player) + FillWeight * columnFill(field);
+           ReachWeight * reach(field, player) - CrowdWeight * crowded * crowded +
+           FillWeight * columnFill(field);
 }

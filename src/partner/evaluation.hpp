@@ -17,6 +17,10 @@ inline constexpr double HoleWeight = 8;   // per hole
 inline constexpr double RaggedWeight = 2; // per column of step between neighbouring rows
 inline constexpr double ReachWeight = 1;  // per column the walls reach toward the entry
 inline constexpr double FillWeight = 10;  // per column filled, by the square of its part filled
+// Walls reaching into the last columns before the entry end the game soon: each such column
+// counts by its square, so that near the entry a crossing costs less than a landing.
+inline constexpr int CrowdColumns = 10;
+inline constexpr double CrowdWeight = 20;
 
 // Empty cells that a piece walking along their row cannot reach from either side: those with
 // a filled cell to their left and one to their right.
@@ -29,6 +33,9 @@ int raggedness(const Field& field, Player player);
 // How far the walls reach toward the colour's entry: the columns from the far side to its edge
 // in the row where that edge comes nearest the entry.
 int reach(const Field& field, Player player);
+
+// The columns the walls reach into the last CrowdColumns before the colour's entry.
+int crowding(const Field& field, Player player);
 
 // Columns nearly full count more: the sum over the columns of the square of the part filled.
 double columnFill(const Field& field);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "play/pieces.hpp"
 #include "play/shapes.hpp"
 
 namespace {
@@ -29,6 +30,7 @@ std::optional<int> previewShape(Game& trial, Player colour, const Screen& screen
 
 void forgetPiece(Partner& partner) {
     partner.Plan.reset();
+    partner.LeftEntry = false;
     partner.TurnsTyped = 0;
     partner.MovesTyped = 0;
     partner.Rechecked = false;
@@ -87,6 +89,29 @@ std::string nextKey(Partner& partner, const ColourKeys& own, const Screen& scree
     return {};
 }
 
+bool atEntry(Partner& partner) {
+    const Piece seen =
+        pieceShowing(partner.Plans.First.Trial, partner.Colour, *partner.Watch.Piece);
+    return seen.x == entryX(partner.Colour);
+}
+
+// What a person takes for a new piece: the preview drawn anew, the piece back at its entry after
+// it left it, or back toward the entry by more than a turn moves its cells. Looks made at any
+// moment of the game's drawing may miss the piece between two places, so each sign counts alone.
+// The reaction time runs from the first sign.
+void noticeNewPiece(Partner& partner, double now) {
+    const bool entered = atEntry(partner);
+    if (partner.Watch.NewPiece || partner.Watch.PreviewChanged || (entered && partner.LeftEntry)) {
+        const bool untouched = partner.TurnsTyped == 0 && partner.MovesTyped == 0 &&
+                               !partner.WalkTyped && !partner.SlideTyped;
+        if (!untouched || now >= partner.PieceSeenAt + partner.Skill.ReactionSeconds)
+            partner.PieceSeenAt = now;
+        forgetPiece(partner);
+    }
+    if (!entered)
+        partner.LeftEntry = true;
+}
+
 } // namespace
 
 ColourKeys colourKeys(const BindingTexts& bindings, Player colour) {
@@ -111,18 +136,20 @@ void lookAndType(Partner& partner, const Screen& screen, std::deque<std::string>
         forgetPiece(partner);
         return;
     }
-    if (keys.empty())
+    const bool taken = std::find(keys.begin(), keys.end(), partner.Typed) == keys.end();
+    if (taken && !partner.Typed.empty()) {
+        const ColourKeys own = colourKeys(partner.Bindings, partner.Colour);
+        if (partner.Typed == own.Walk || partner.Typed == own.Slide)
+            partner.LeftEntry = true;
         partner.Typed.clear();
+    }
     watch(partner.Watch, screen, partner.Colour, now);
     watch(partner.OtherWatch, screen, 1 - partner.Colour, now);
     if (!partner.Watch.Piece) {
         forgetPiece(partner);
         return;
     }
-    if (partner.Watch.NewPiece) {
-        partner.PieceSeenAt = now;
-        forgetPiece(partner);
-    }
+    noticeNewPiece(partner, now);
     // A preview drawn this moment: a piece has just come in and the screen is still changing.
     if (partner.Watch.PreviewChanged || now < partner.PieceSeenAt + partner.Skill.ReactionSeconds ||
         now < partner.LastKeyAt + 1 / partner.Skill.KeysPerSecond)

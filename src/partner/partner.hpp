@@ -29,6 +29,9 @@ struct Partner {
     int TurnsTyped = 0;            // keys typed for the piece in play
     int MovesTyped = 0;
     bool Rechecked = false; // planned again once in place, the other colour having moved
+    // The piece in play has left its entry (seen elsewhere, or a walk or slide typed was taken):
+    // a piece standing at the entry now is the next one.
+    bool LeftEntry = false;
     bool WalkTyped = false;
     bool SlideTyped = false;
 };

@@ -1,15 +1,14 @@
 #include "partner/partner_host.hpp"
 
 #include <algorithm>
-
-#include "platform/time/pacing.hpp"
+#include <cmath>
 
 bool PartnerHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
     const bool shown = Inner.frame(screen, keys, gameSeconds);
     if (gameSeconds >= NextLookAt) {
         for (const auto& partner : Partners)
             lookAndType(*partner, screen, keys, gameSeconds);
-        NextLookAt = gameSeconds + pacing::FrameSeconds / 2;
+        NextLookAt = (std::floor(gameSeconds / LookSeconds) + 1) * LookSeconds;
     }
     return shown;
 }

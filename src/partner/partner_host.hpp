@@ -6,13 +6,17 @@
 
 #include "partner/partner.hpp"
 #include "platform/host.hpp"
+#include "platform/time/pacing.hpp"
 
 struct PartnerHost : Host {
     explicit PartnerHost(Host& inner) : Inner(inner) {}
 
     Host& Inner;
     std::vector<std::unique_ptr<Partner>> Partners;
-    double NextLookAt = 0; // partners look once a frame, however often frames are made due
+    // The partners look at the frames the window makes, one a frame period on game time's
+    // grid, however often a host underneath makes frames (the tests' make one at every step).
+    double LookSeconds = pacing::FrameSeconds;
+    double NextLookAt = 0;
 
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;

@@ -12,7 +12,7 @@ struct Strength {
     bool LooksAtPreview = false; // also weighs where the previewed piece would go
 };
 
-inline constexpr Strength Gentle{"gentle", 0.6, 4, 4, false};
+inline constexpr Strength Gentle{"gentle", 0.6, 4, 8, false};
 inline constexpr Strength Steady{"steady", 0.35, 7, 15, false};
 inline constexpr Strength Sharp{"sharp", 0.2, 10, 15, true};
 

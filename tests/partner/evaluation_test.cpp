@@ -66,6 +66,16 @@ TEST(PartnerEvaluation, ARemovedColumnOutweighsWhatALandingCosts) {
     EXPECT_LT(evaluate(field, Outcome{.Blocked = true}, Red), evaluate(field, crossed, Red));
 }
 
+TEST(PartnerEvaluation, NearItsEntryAColourLetsAPieceCrossRatherThanLandIt) {
+    // A row built from the far side up to a few columns before red's entry.
+    const Field nearEntry = fieldOf(drawnField({"...#####################################"}));
+    const Field open = fieldOf(drawnField({"..........................##############"}));
+    EXPECT_EQ(crowding(nearEntry, Red), 7);
+    EXPECT_EQ(crowding(open, Red), 0);
+    const Outcome crossed{.Crossed = true};
+    EXPECT_LT(evaluate(nearEntry, Outcome{}, Red), evaluate(open, crossed, Red));
+}
+
 // A piece of the shape table at the colour's entry.
 Piece enteringPiece(Game& game, Player player, int shape) {
     game.Pieces[player].x = entryX(player);
