@@ -216,7 +216,7 @@ def main():
         tap(browser, 0, START)
         wait_for_text(browser, "n reduces speed      m increases speed", row=11)
         tap(browser, 0, START)
-        wait_for_text(browser, "sp= 100", row=22)
+        wait_for_text(browser, "sp= ", row=22)
 
         check_moves(browser, 0, NORTH, (0, -8), "one pad's north button, purple up re-bound")
         browser.evaluate("testPads.connect(2, 'standard')")

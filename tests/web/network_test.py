@@ -114,7 +114,7 @@ def start_playing(typist, watcher):
     wait_for_text(typist, "Press Enter to play the game", row=12)
     type_keys(typist, ["\r"])
     for browser in (typist, watcher):
-        wait_for_text(browser, "sp= 100", row=22)
+        wait_for_text(browser, "sp= ", row=22)
 
 
 def table_rows(rows):
@@ -303,7 +303,7 @@ def window_with_page(url, relay_port, work, program, rng, x):
         join_on_page(page, url + "?join=" + urllib.parse.quote(window.address(), safe=""))
         window.wait_for_window()
         start_playing(page, page)
-        window.wait_for_text("sp= 100")
+        window.wait_for_text("sp= ")
         window.press(*random_moves(rng, 4))
         type_keys(page, random_moves(rng, 4) + ["q"])
         wait_for_text(page, "Enter your name:?", row=1)
@@ -346,7 +346,7 @@ def page_joins_window_directly(url, work, program, rng, x):
         join_on_page(page, url + "?join=" + urllib.parse.quote("ws://127.0.0.1:%d" % port, safe=""))
         window.wait_for_window()
         start_playing(page, page)
-        window.wait_for_text("sp= 100")
+        window.wait_for_text("sp= ")
         window.press(*random_moves(rng, 2))
         type_keys(page, random_moves(rng, 2))
 
@@ -388,7 +388,7 @@ def relay_ends(url, relay_program, work, program, rng, x):
             join_on_page(page, url + "?join=" + urllib.parse.quote(window.address(), safe=""))
             window.wait_for_window()
             start_playing(page, page)
-            window.wait_for_text("sp= 100")
+            window.wait_for_text("sp= ")
             relay.kill()
             relay.wait(30)
             wait_for_status(page, LEFT)

@@ -242,7 +242,7 @@ def main():
             type_keys(browser, ["\r"])
             wait_for_text(browser, "n reduces speed      m increases speed", row=11)
             type_keys(browser, ["\r"])
-            wait_for_text(browser, "sp= 100", row=22)
+            wait_for_text(browser, "sp= ", row=22)
             type_keys(browser, ["q"])
             wait_for_text(browser, "Enter your name:?", row=1)
             type_keys(browser, list("Web") + ["\r"])

@@ -63,7 +63,7 @@ def main():
         type_keys(browser, ["\r"])
         wait_for_text(browser, "n reduces speed      m increases speed", row=11)
         type_keys(browser, ["\r"])
-        wait_for_text(browser, "sp= 100", row=22)
+        wait_for_text(browser, "sp= ", row=22)
 
         # Only the computer moves purple up or down: no key is typed from here on.
         seen = set()

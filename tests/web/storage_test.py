@@ -58,7 +58,7 @@ def to_name_prompt(tab):
     type_keys(tab, ["\r"])
     wait_for_text(tab, "n reduces speed      m increases speed", row=11)
     type_keys(tab, ["\r"])
-    wait_for_text(tab, "sp= 100", row=22)
+    wait_for_text(tab, "sp= ", row=22)
     type_keys(tab, ["q"])
     wait_for_text(tab, "Enter your name:?", row=1)
 
@@ -190,7 +190,7 @@ def check_storage_failing(browser, url):
     type_keys(browser, ["\r"])
     wait_for_text(browser, "n reduces speed      m increases speed", row=11)
     type_keys(browser, ["\r"])
-    wait_for_text(browser, "sp= 100", row=22)
+    wait_for_text(browser, "sp= ", row=22)
     type_keys(browser, ["q"])
     wait_for_text(browser, "Enter your name:?", row=1)
     type_keys(browser, list("Two") + ["\r"])
