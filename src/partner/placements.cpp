@@ -56,6 +56,8 @@ std::vector<Placement> allPlacements(Rehearsal& rehearsal, const Screen& seen, c
 double bestAfter(Planner& planner, Player player, int shape, const Strength& strength) {
     const Screen after = planner.First.Trial.TheScreen;
     Game& next = planner.Next.Trial;
+    next.TheScreen.Pixels = after.Pixels;
+    next.TheScreen.Mode = after.Mode;
     next.Pieces = {};
     next.Pieces[player].x = entryX(player);
     next.Pieces[player].y = EntryY;
@@ -68,6 +70,10 @@ double bestAfter(Planner& planner, Player player, int shape, const Strength& str
     for (const Placement& p : allPlacements(planner.Next, after, entering, player, strength))
         best = std::max(best, p.Value);
     return best;
+}
+
+bool landsNowhere(const Placement& placement) {
+    return placement.Result.Crossed || placement.Result.Blocked;
 }
 
 } // namespace
@@ -94,18 +100,22 @@ Placement bestPlacement(Planner& planner, const Screen& seen, const Piece& piece
     std::vector<Placement> tried = allPlacements(planner.First, seen, piece, player, strength);
     std::stable_sort(tried.begin(), tried.end(),
                      [](const Placement& a, const Placement& b) { return a.Value > b.Value; });
-    if (!strength.LooksAtPreview || !previewShape || tried.empty())
-        return tried.empty() ? Placement{} : tried.front();
+    if (tried.empty())
+        return Placement{};
+    // A crossing is planned as waiting: the piece walks on by itself and lands where it meets the
+    // walls, often near its entry, so the preview only chooses among landings.
+    if (!strength.LooksAtPreview || !previewShape || landsNowhere(tried.front()))
+        return tried.front();
     Placement best = tried.front();
     double bestValue = -std::numeric_limits<double>::infinity();
-    for (std::size_t at = 0; at < std::min(PreviewCandidates, tried.size()); ++at) {
+    std::size_t looked = 0;
+    for (std::size_t at = 0; at < tried.size() && looked < PreviewCandidates; ++at) {
         const Placement& candidate = tried[at];
+        if (landsNowhere(candidate))
+            continue;
+        ++looked;
         tryPlacement(planner.First, seen, piece, player, candidate.Turns, candidate.Rows);
-        const double value = candidate.Result.Blocked
-                                 ? candidate.Value
-                                 : ColumnWeight * candidate.Result.ColumnsRemoved -
-                                       (candidate.Result.Crossed ? CrossingWeight : 0) +
-                                       bestAfter(planner, player, *previewShape, strength);
+        const double value = candidate.Value + bestAfter(planner, player, *previewShape, strength);
         if (value > bestValue) {
             bestValue = value;
             best = candidate;

@@ -56,11 +56,12 @@ struct FramedGame {
     bool everyStep = true;
     int columns = 0;
 
-    FramedGame(unsigned seed, const std::vector<Player>& colours) {
+    FramedGame(unsigned seed, const std::vector<Player>& colours,
+               const Strength& strength = Steady) {
         game.File.Directory = files.dir;
         game.Generator.seed(seed);
         for (const Player colour : colours)
-            addPartner(partners, colour, Steady, bindingTexts(game.Bindings));
+            addPartner(partners, colour, strength, bindingTexts(game.Bindings));
     }
 
     void play(int level, double seconds) {
@@ -110,6 +111,7 @@ TEST(PartnerFrames, TheFramesOfEveryStepAreLookedAtAsTheWindowsFrames) {
 
 struct FramedCase {
     const char* Name;
+    const Strength* Skill;
     std::vector<Player> Colours;
     bool PersonTurnsRed;
     double Seconds;
@@ -123,7 +125,7 @@ TEST_P(PartnerAtWindowFrames, RemovesColumnsAtLevelZero) {
     int columns = 0;
     std::string games;
     for (unsigned seed = 1; seed <= 3; ++seed) {
-        FramedGame run(seed, c.Colours);
+        FramedGame run(seed, c.Colours, *c.Skill);
         run.personTurnsRed = c.PersonTurnsRed;
         run.play(0, c.Seconds);
         columns += run.columns;
@@ -136,8 +138,15 @@ TEST_P(PartnerAtWindowFrames, RemovesColumnsAtLevelZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steady, PartnerAtWindowFrames,
-    ::testing::Values(FramedCase{"BothColours", {Red, Purple}, false, 90, 15},
-                      FramedCase{"PurpleWhileRedTurnsOnceASecond", {Purple}, true, 150, 4}),
+    ::testing::Values(FramedCase{"BothColours", &Steady, {Red, Purple}, false, 90, 15},
+                      FramedCase{
+                          "PurpleWhileRedTurnsOnceASecond", &Steady, {Purple}, true, 150, 4}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Sharp also weighs the previewed piece, and must still fill columns rather than wait at its entry.
+INSTANTIATE_TEST_SUITE_P(Sharp, PartnerAtWindowFrames,
+                         ::testing::Values(FramedCase{
+                             "PurpleWhileRedTurnsOnceASecond", &Sharp, {Purple}, true, 150, 9}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
