@@ -82,14 +82,7 @@ struct FramedGame {
             if (!showsPlayfield(screen) || now >= seconds)
                 throw QuitRequested{};
         };
-        game.Level = static_cast<float>(level);
-        game.DelayMax = 7200;
-        game.Delay = 7200;
-        for (const Player player : {Red, Purple}) {
-            game.Pieces[player].x = entryX(player);
-            game.Pieces[player].y = EntryY;
-        }
-        setUpPlayfield(game);
+        setUpPlayAt(game, level);
         try {
             runMainLoop(game);
         } catch (const QuitRequested&) {

@@ -60,14 +60,7 @@ struct Watched {
     // A game set up as the difficulty and speed screens leave it, played until `seconds`.
     void playGame(int level, double seconds) {
         Game& game = t.game;
-        game.Level = static_cast<float>(level);
-        game.DelayMax = 7200;
-        game.Delay = 7200;
-        for (const Player player : {Red, Purple}) {
-            game.Pieces[player].x = entryX(player);
-            game.Pieces[player].y = EntryY;
-        }
-        setUpPlayfield(game);
+        setUpPlayAt(game, level);
         t.host.StopAt = seconds;
         try {
             runMainLoop(game);

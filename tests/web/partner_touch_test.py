@@ -16,8 +16,8 @@ sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
 from devtools import Browser, serve  # noqa: E402
 from page_test import STARTED, fail, logical_screen, wait_for_text  # noqa: E402
-from touch_test import LANDSCAPE, PORTRAIT, THUMB, check_layout, emulate_phone, tap_answer, \
-    tap_at  # noqa: E402
+from touch_test import LANDSCAPE, PORTRAIT, THUMB, check_layout, emulate_phone, \
+    reach_menu_by_touch, tap_answer, tap_at  # noqa: E402
 
 FRAMES = {"red": (0xAA, 0x00, 0x00), "purple": (0xAA, 0x00, 0xAA)}  # palette colours 4 and 5
 BITS = {"red": 1, "purple": 2}
@@ -129,13 +129,7 @@ def main():
         check_layout(browser, *LANDSCAPE)
         check_controls(browser, *LANDSCAPE)
 
-        wait_for_text(browser, "TAMBOREL", row=12)
-        tap_answer(browser, "Begin")  # during the sweep, the first cuts it short
-        if browser.wait_for("document.body.dataset.waiting === 'answers' && "
-                            "document.querySelector('#touch-strip button').textContent", 20,
-                            "the title's or the menu's answers") == "Begin":
-            tap_answer(browser, "Begin")
-        wait_for_text(browser, "3 to play", row=9)
+        reach_menu_by_touch(browser)
         tap_answer(browser, "Play")
         play_with_partner(browser, "purple")
 

@@ -64,6 +64,17 @@ def tap_answer(browser, label):
     tap_at(browser, point)
 
 
+def reach_menu_by_touch(browser):
+    """From the title to the menu by its "Begin" button."""
+    wait_for_text(browser, "TAMBOREL", row=12)
+    tap_answer(browser, "Begin")  # during the sweep, the first cuts it short
+    if browser.wait_for("document.body.dataset.waiting === 'answers' && "
+                        "document.querySelector('#touch-strip button').textContent", 20,
+                        "the title's or the menu's answers") == "Begin":
+        tap_answer(browser, "Begin")
+    wait_for_text(browser, "3 to play", row=9)
+
+
 def check_layout(browser, width, height):
     """The picture 4:3 and not smaller than the room around the controls gives; every control
     inside the screen, at least thumb-sized, none over the picture."""
@@ -177,13 +188,7 @@ def main():
         browser.wait_for("document.body.classList.contains('touch')", 20, "the touch controls")
         check_layout(browser, *LANDSCAPE)
 
-        wait_for_text(browser, "TAMBOREL", row=12)
-        tap_answer(browser, "Begin")  # during the sweep, the first cuts it short
-        if browser.wait_for("document.body.dataset.waiting === 'answers' && "
-                            "document.querySelector('#touch-strip button').textContent", 20,
-                            "the title's or the menu's answers") == "Begin":
-            tap_answer(browser, "Begin")
-        wait_for_text(browser, "3 to play", row=9)
+        reach_menu_by_touch(browser)
         browser.evaluate("Module.FS.writeFile('/tamborel/TAMBOREL.CFG', new Uint8Array([%s]))"
                          % ",".join(str(b) for b in SWAPPED_UP))
         tap_answer(browser, "Keys")
