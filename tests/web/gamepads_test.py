@@ -99,6 +99,14 @@ def tap(browser, pad, button):
     settle(browser)
 
 
+def start_for(browser, pad, answer):
+    """Presses Start once the page has said it answers to `answer` first: the page's words come
+    before its answers, so a press as soon as they show could still give the last page's."""
+    browser.wait_for("(document.body.dataset.answers || '').split('|')[0] === %r" % answer, 20,
+                     "the page's answer %r" % answer)
+    tap(browser, pad, START)
+
+
 def push(browser, pad, y):
     browser.evaluate("testPads.push(%d, %g)" % (pad, y))
     settle(browser)
@@ -195,7 +203,7 @@ def main():
 
         type_keys(browser, ["1"])
         wait_for_text(browser, "Press Enter to proceed to the test.")
-        tap(browser, 0, START)
+        start_for(browser, 0, "Key test")
         wait_for_text(browser, "drop/down", row=4)
         answer_key_test(browser)
         wait_for_text(browser, "3 to play", row=9)
@@ -206,16 +214,16 @@ def main():
         wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
         type_keys(browser, ["l"])
         wait_for_text(browser, "LOADED", row=5)
-        tap(browser, 0, START)
+        start_for(browser, 0, "Continue")
         wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
         type_keys(browser, ["x"])
         wait_for_text(browser, "3 to play", row=9)
 
         type_keys(browser, ["3"])
         wait_for_text(browser, "Pieces that will confront you:", row=1)
-        tap(browser, 0, START)
+        start_for(browser, 0, "Go")
         wait_for_text(browser, "n reduces speed      m increases speed", row=11)
-        tap(browser, 0, START)
+        start_for(browser, 0, "Play")
         wait_for_text(browser, "sp= ", row=22)
 
         check_moves(browser, 0, NORTH, (0, -8), "one pad's north button, purple up re-bound")
@@ -233,7 +241,7 @@ def main():
 
         tap(browser, 2, BACK)
         wait_for_text(browser, "Mr. Harold P. Whitcombe")
-        tap(browser, 2, START)
+        start_for(browser, 2, "Back to work")
         wait_for_text(browser, "sp=", row=22)
         type_keys(browser, ["q"])
         wait_for_text(browser, "Enter your name:?", row=1)

@@ -199,6 +199,8 @@
         return { hex: line.slice(0, at), label: line.slice(at + 1) };
       }) };
       document.body.dataset.waiting = waiting.kind;
+      // Which answers the page has given, for whoever waits on them (the tests).
+      document.body.dataset.answers = waiting.answers.map(function (a) { return a.label; }).join('|');
       if (touchOn) showStrip();
     },
     // "name<TAB>hex<TAB>repeats" lines.
