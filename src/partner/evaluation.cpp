@@ -59,6 +59,13 @@ int crowding(const Field& field, Player player) {
     return std::max(0, reach(field, player) - (FieldColumns - CrowdColumns));
 }
 
+int emptyRows(const Field& field) {
+    int empty = 0;
+    for (const auto& row : field.Filled)
+        empty += std::none_of(row.begin(), row.end(), [](bool filled) { return filled; }) ? 1 : 0;
+    return empty == FieldRows ? 0 : empty;
+}
+
 double columnFill(const Field& field) {
     double fill = 0;
     for (int column = 0; column < FieldColumns; ++column) {
@@ -77,6 +84,6 @@ double evaluate(const Field& field, const Outcome& outcome, Player player) {
     const int crowded = crowding(field, player);
     return ColumnWeight * outcome.ColumnsRemoved - (outcome.Crossed ? CrossingWeight : 0) -
            HoleWeight * holes(field) - RaggedWeight * raggedness(field, player) -
-           ReachWeight * reach(field, player) - CrowdWeight * crowded * crowded +
-           FillWeight * columnFill(field);
+           ReachWeight * reach(field, player) - CrowdWeight * crowded * crowded -
+           EmptyRowWeight * emptyRows(field) + FillWeight * columnFill(field);
 }

@@ -21,6 +21,10 @@ inline constexpr double FillWeight = 10;  // per column filled, by the square of
 // counts by its square, so that near the entry a crossing costs less than a landing.
 inline constexpr int CrowdColumns = 10;
 inline constexpr double CrowdWeight = 20;
+// A colour playing beside a partner who builds little can reach a row only from a block in the
+// row beside it, each row starting a little farther toward its entry: rows taken late start so
+// far back that no column is ever full. Every row still empty while others hold blocks costs.
+inline constexpr double EmptyRowWeight = 5;
 
 // Empty cells that a piece walking along their row cannot reach from either side: those with
 // a filled cell to their left and one to their right.
@@ -36,6 +40,9 @@ int reach(const Field& field, Player player);
 
 // The columns the walls reach into the last CrowdColumns before the colour's entry.
 int crowding(const Field& field, Player player);
+
+// The rows holding no block while another row holds one.
+int emptyRows(const Field& field);
 
 // Columns nearly full count more: the sum over the columns of the square of the part filled.
 double columnFill(const Field& field);

@@ -20,6 +20,35 @@ int towardEntry(int column, Player player) {
     return player == Red ? column : FieldColumns - 1 - column;
 }
 
+// A cell drawn anew may get the colour it had by chance, and then looks unchanged: the piece
+// also takes the cells beside it that changed within its last cycle, as long as it still fits
+// a piece's box.
+std::vector<CellPlace> withUnchangedCells(const PieceWatch& watch, std::vector<CellPlace> piece,
+                                          double latest) {
+    const auto inPiece = [&](int column, int row) {
+        return std::any_of(piece.begin(), piece.end(), [&](const CellPlace& place) {
+            return place.Column == column && place.Row == row;
+        });
+    };
+    for (std::size_t at = 0; at < piece.size(); ++at)
+        for (int dc = -1; dc <= 1; ++dc)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int column = piece[at].Column + dc;
+                const int row = piece[at].Row + dr;
+                const int fieldRow = row - FieldTopRow;
+                if (column < 0 || column >= FieldColumns || fieldRow < 0 || fieldRow >= FieldRows ||
+                    watch.Seen[fieldRow][column] == 0 ||
+                    watch.ChangedAt[fieldRow][column] < latest - StillSeconds || inPiece(column, row))
+                    continue;
+                std::vector<CellPlace> wider = piece;
+                wider.push_back({column, row});
+                PieceCells cells;
+                if (cellsOf(wider, cells))
+                    piece = std::move(wider);
+            }
+    return piece;
+}
+
 // The cells of the last drawing, those of them within a piece's reach of the one nearest the
 // colour's entry.
 std::vector<CellPlace> lastDrawn(const PieceWatch& watch, Player player, double now) {
@@ -50,7 +79,7 @@ std::vector<CellPlace> lastDrawn(const PieceWatch& watch, Player player, double 
                         return a.Row < b.Row;
                     })->Row;
     std::erase_if(piece, [&](const CellPlace& place) { return place.Row > top + 3; });
-    return piece;
+    return withUnchangedCells(watch, piece, latest);
 }
 
 } // namespace

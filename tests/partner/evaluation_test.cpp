@@ -76,6 +76,21 @@ TEST(PartnerEvaluation, NearItsEntryAColourLetsAPieceCrossRatherThanLandIt) {
     EXPECT_LT(evaluate(nearEntry, Outcome{}, Red), evaluate(open, crossed, Red));
 }
 
+TEST(PartnerEvaluation, EmptyRowsCountOnlyBesideRowsThatHoldBlocks) {
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        int empty;
+    } cases[] = {
+        {"an empty field", {}, 0},
+        {"one row built", {"....##"}, FieldRows - 1},
+        {"two rows apart", {"#", "", "#"}, FieldRows - 2},
+        {"every row", std::vector<std::string>(FieldRows, "#"), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(emptyRows(fieldOf(drawnField(c.rows))), c.empty) << c.what;
+}
+
 // A piece of the shape table at the colour's entry.
 Piece enteringPiece(Game& game, Player player, int shape) {
     game.Pieces[player].x = entryX(player);
@@ -120,6 +135,25 @@ TEST_F(ChoiceTest, AHoleIsAvoided) {
     tryPlacement(planner.First, seen, piece, Red, best.Turns, best.Rows);
     EXPECT_EQ(holes(fieldOf(planner.First.Trial.TheScreen)), 0);
     EXPECT_FALSE(best.Result.Crossed);
+}
+
+TEST_F(ChoiceTest, ARowBelowIsTakenWhileTheWallIsNarrowRatherThanWidenedInTheEntryRows) {
+    // Purple's first pieces around red's in the entry rows (screen rows 10 and 11, the third and
+    // fourth drawn). Lying in the entry rows would widen them; a row below, taken while the wall
+    // is narrow, starts near the wall's far face, and every row of a column has to be reached
+    // before the column can fill.
+    const Screen seen = drawnField({"...................##",
+                                    "..................###",
+                                    "..................##",
+                                    ".................###",
+                                    "..................###",
+                                    "...................##"},
+                                   FieldTopRow + 3);
+    const Piece piece = enteringPiece(t.game, Purple, 0);
+    const Placement best = bestPlacement(planner, seen, piece, Purple, Steady, std::nullopt);
+    ASSERT_FALSE(best.Result.Crossed);
+    tryPlacement(planner.First, seen, piece, Purple, best.Turns, best.Rows);
+    EXPECT_EQ(emptyRows(fieldOf(planner.First.Trial.TheScreen)), FieldRows - 7);
 }
 
 TEST_F(ChoiceTest, TheTrialsLeaveTheSeenScreenAndTheGameAlone) {

@@ -2,6 +2,7 @@
 // the game drew in between (several steps, part of a drawing or nothing new), and still plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -109,6 +110,7 @@ struct FramedCase {
     bool PersonTurnsRed;
     double Seconds;
     int LeastColumns; // in the games of seeds 1 to 3
+    int LeastEachGame = 0; // in the poorest of them
 };
 
 class PartnerAtWindowFrames : public ::testing::TestWithParam<FramedCase> {};
@@ -116,30 +118,33 @@ class PartnerAtWindowFrames : public ::testing::TestWithParam<FramedCase> {};
 TEST_P(PartnerAtWindowFrames, RemovesColumnsAtLevelZero) {
     const FramedCase c = GetParam();
     int columns = 0;
+    int fewest = 1 << 20;
     std::string games;
     for (unsigned seed = 1; seed <= 3; ++seed) {
         FramedGame run(seed, c.Colours, *c.Skill);
         run.personTurnsRed = c.PersonTurnsRed;
         run.play(0, c.Seconds);
         columns += run.columns;
+        fewest = std::min(fewest, run.columns);
         games += " seed " + std::to_string(seed) + ": " + std::to_string(run.columns) +
                  " columns, score " + std::to_string(int(run.game.Score)) + " after " +
                  std::to_string(int(run.game.Time.Seconds)) + " s;";
     }
     EXPECT_GE(columns, c.LeastColumns) << games;
+    EXPECT_GE(fewest, c.LeastEachGame) << games;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steady, PartnerAtWindowFrames,
-    ::testing::Values(FramedCase{"BothColours", &Steady, {Red, Purple}, false, 90, 15},
+    ::testing::Values(FramedCase{"BothColours", &Steady, {Red, Purple}, false, 90, 45},
                       FramedCase{
-                          "PurpleWhileRedTurnsOnceASecond", &Steady, {Purple}, true, 150, 4}),
+                          "PurpleWhileRedTurnsOnceASecond", &Steady, {Purple}, true, 150, 10, 3}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Sharp also weighs the previewed piece, and must still fill columns rather than wait at its entry.
 INSTANTIATE_TEST_SUITE_P(Sharp, PartnerAtWindowFrames,
                          ::testing::Values(FramedCase{
-                             "PurpleWhileRedTurnsOnceASecond", &Sharp, {Purple}, true, 150, 9}),
+                             "PurpleWhileRedTurnsOnceASecond", &Sharp, {Purple}, true, 150, 20, 5}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
