@@ -38,7 +38,8 @@ std::vector<CellPlace> withUnchangedCells(const PieceWatch& watch, std::vector<C
                 const int fieldRow = row - FieldTopRow;
                 if (column < 0 || column >= FieldColumns || fieldRow < 0 || fieldRow >= FieldRows ||
                     watch.Seen[fieldRow][column] == 0 ||
-                    watch.ChangedAt[fieldRow][column] < latest - StillSeconds || inPiece(column, row))
+                    watch.ChangedAt[fieldRow][column] < latest - StillSeconds ||
+                    inPiece(column, row))
                     continue;
                 std::vector<CellPlace> wider = piece;
                 wider.push_back({column, row});

@@ -142,13 +142,14 @@ TEST_F(ChoiceTest, ARowBelowIsTakenWhileTheWallIsNarrowRatherThanWidenedInTheEnt
     // fourth drawn). Lying in the entry rows would widen them; a row below, taken while the wall
     // is narrow, starts near the wall's far face, and every row of a column has to be reached
     // before the column can fill.
+    // clang-format off
     const Screen seen = drawnField({"...................##",
                                     "..................###",
                                     "..................##",
                                     ".................###",
                                     "..................###",
-                                    "...................##"},
-                                   FieldTopRow + 3);
+                                    "...................##"}, FieldTopRow + 3);
+    // clang-format on
     const Piece piece = enteringPiece(t.game, Purple, 0);
     const Placement best = bestPlacement(planner, seen, piece, Purple, Steady, std::nullopt);
     ASSERT_FALSE(best.Result.Crossed);

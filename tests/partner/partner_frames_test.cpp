@@ -109,7 +109,7 @@ struct FramedCase {
     std::vector<Player> Colours;
     bool PersonTurnsRed;
     double Seconds;
-    int LeastColumns; // in the games of seeds 1 to 3
+    int LeastColumns;      // in the games of seeds 1 to 3
     int LeastEachGame = 0; // in the poorest of them
 };
 
