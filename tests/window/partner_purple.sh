@@ -3,7 +3,10 @@
 # turn key is typed, once a second, until the game ends by itself. The recording of the run holds
 # purple's keys, which nobody typed, and played back headless (the build's replay_bench, beside
 # the binary) it plays to its end and leaves the window's score.txt; the columns removed in it
-# are counted there and shown. Without the partner no purple key is recorded.
+# are counted there. The game's shapes come from the clock, and a game beside a red that only
+# turns lasts about a minute, in which the partner fills a few columns, now and then none: up to
+# three whole games are played, each checked as above, until one has a column. Without the
+# partner no purple key is recorded.
 #   sh partner_purple.sh <tamborel binary> <source directory>
 set -u
 BINARY=$(realpath "$1")
@@ -74,8 +77,15 @@ play_one_game() {
         "scores $(od -An -v -tx1 "$GAME_DIR/score.txt" | tr -d ' \n')" ] ||
         fail "played back headless the recording leaves another score.txt than the window's"
     COLUMNS=$(sed -n 's/^columns //p' "$SESSION_DIR/played")
+    COLUMNS=${COLUMNS:-0}
 }
 
 start_xvfb
-play_one_game
-echo "PASS: purple's partner typed $purple keys in a whole game while red's turns alone were typed; columns removed: $COLUMNS"
+GAMES=0
+while [ "$GAMES" -lt 3 ] && [ "$COLUMNS" -lt 1 ]; do
+    play_one_game
+    GAMES=$((GAMES + 1))
+done
+[ "$COLUMNS" -ge 1 ] ||
+    fail "in $GAMES whole games the partner's pieces landed but filled no column"
+echo "PASS: purple's partner typed $purple keys in a whole game while red's turns alone were typed; columns removed: $COLUMNS (game $GAMES)"
