@@ -18,7 +18,6 @@
 #include "partner/seen_field.hpp"
 #include "platform/time/pacing.hpp"
 #include "play/game.hpp"
-#include "play/pieces.hpp"
 #include "play/playfield.hpp"
 
 namespace {
@@ -34,19 +33,6 @@ struct Totals {
     int highestLevel = 0;
     int capped = 0;
 };
-
-// A game as the difficulty and speed screens leave it: the level chosen, the slowest speed.
-void newGame(Game& game, int level) {
-    game.Score = 0;
-    game.Level = static_cast<float>(level);
-    game.DelayMax = 7200;
-    game.Delay = 7200;
-    for (const Player player : {Red, Purple}) {
-        game.Pieces[player].x = entryX(player);
-        game.Pieces[player].y = EntryY;
-    }
-    setUpPlayfield(game);
-}
 
 // Random keys of both colours' play bindings: a key at every other frame or so once the last
 // had six frames to be answered, as the monkey types.
@@ -113,7 +99,7 @@ void playOne(const std::filesystem::path& files, int level, unsigned seed, const
         if (!showsPlayfield(screen) || capped)
             throw QuitRequested{};
     };
-    newGame(game, level);
+    setUpPlayAt(game, level);
     try {
         runMainLoop(game);
     } catch (const QuitRequested&) {

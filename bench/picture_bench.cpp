@@ -2,9 +2,7 @@
 // a pass and the sharp scaling of the whole screen to the picture's size in a 960x720 window, in
 // the page in the bench's browser and in a 1366x768 window. Natively and, built for node, as
 // WebAssembly. Run it and read it; it asserts nothing.
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -14,25 +12,14 @@
 #include "platform/screen/screen.hpp"
 #include "platform/screen/sharp_scaling.hpp"
 
+#include "median_time.hpp"
+
 namespace {
 
 constexpr int Runs = 400; // timed repetitions of each figure; the median is shown
-
 // Run as many times untimed first: WebAssembly starts in a quick first compilation, and the
 // faster code a long-open page runs comes in later.
-template <typename Work> double medianMilliseconds(Work work) {
-    for (int run = 0; run < Runs; ++run)
-        work(run);
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work(run);
-        const auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + Runs / 2, times.end());
-    return times[Runs / 2];
-}
+constexpr bool WarmUp = true;
 
 void report(const char* what, double milliseconds) {
     std::printf("%-58s %8.3f ms\n", what, milliseconds);
@@ -66,7 +53,7 @@ void scaling(const char* what, const Screen& screen, int windowWidth, int window
     SharpScaler scaler;
     std::vector<std::uint32_t> picture(std::size_t(target.Width) * std::size_t(target.Height));
     const auto table = colours();
-    report(what, medianMilliseconds([&](int) {
+    report(what, medianMilliseconds(Runs, WarmUp, [&](int) {
                scaleScreen(scaler, screen.Width, screen.Height, screen.Pixels.data(), table,
                            target.Width, target.Height, picture.data(), target.Width);
            }));
@@ -77,7 +64,8 @@ void scaling(const char* what, const Screen& screen, int windowWidth, int window
 int main() {
     Screen screen = menuScreen();
     FillScratch scratch;
-    report("picture: the menu's two fills of a pass", medianMilliseconds([&](int run) {
+    report("picture: the menu's two fills of a pass",
+           medianMilliseconds(Runs, WarmUp, [&](int run) {
                floodFill(screen, scratch, 70, 10, 1 + run % 50, 57);
                floodFill(screen, scratch, 70, 17, 254 - run % 50, 57);
            }));

@@ -12,7 +12,6 @@
 #include "flow/play_loop.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "play/game.hpp"
-#include "play/pieces.hpp"
 #include "play/playfield.hpp"
 
 namespace {
@@ -67,19 +66,6 @@ struct Figures {
     double wallPoints = 0; // score gained: on level 0 one point a removed column
 };
 
-// A new game as the difficulty and speed screens leave it: level 0, the slowest speed.
-void newGame(Game& game) {
-    game.Score = 0;
-    game.Level = 0;
-    game.DelayMax = 7200;
-    game.Delay = 7200;
-    for (const Player player : {Red, Purple}) {
-        game.Pieces[player].x = entryX(player);
-        game.Pieces[player].y = EntryY;
-    }
-    setUpPlayfield(game);
-}
-
 // Plays games until the host stops the run at `seconds` of game time.
 void play(Game& game, HeadlessHost& host, double seconds, Figures& figures) {
     host.StopAt = game.Time.Seconds + seconds;
@@ -87,7 +73,7 @@ void play(Game& game, HeadlessHost& host, double seconds, Figures& figures) {
     const double begun = game.Time.Seconds;
     try {
         for (;;) {
-            newGame(game);
+            setUpPlayAt(game, 0);
             ++figures.games;
             runMainLoop(game);
         }

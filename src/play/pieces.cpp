@@ -35,11 +35,6 @@ template <typename Visit> void forEachFilled(const Piece& piece, Visit visit) {
                       piece.y + CellSize * static_cast<float>(j));
 }
 
-void enterAgain(Piece& piece, Player player) {
-    piece.x = entryX(player);
-    piece.y = EntryY;
-}
-
 // The piece stays drawn where it stood and the next one enters; true when its entry is blocked.
 bool landPiece(Game& game, Player player, float lastX) {
     Piece& piece = game.Pieces[player];
@@ -69,6 +64,11 @@ bool applyCrossingPenalty(Game& game, Player player) {
 }
 
 } // namespace
+
+void enterAgain(Piece& piece, Player player) {
+    piece.x = entryX(player);
+    piece.y = EntryY;
+}
 
 float entryX(Player player) {
     return static_cast<float>(player) * 280 + 8;

@@ -4,6 +4,8 @@
 
 float entryX(Player player); // 8 for red, 288 for purple
 inline constexpr float EntryY = 80;
+// Puts the piece at its colour's entry position; its shape is left as it is.
+void enterAgain(Piece& piece, Player player);
 
 void testFit(Game& game, Player player);
 void drawPiece(Game& game, Player player);

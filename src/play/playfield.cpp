@@ -4,6 +4,7 @@
 
 #include "platform/screen/screen.hpp"
 #include "play/game.hpp"
+#include "play/pieces.hpp"
 #include "play/shapes.hpp"
 
 namespace {
@@ -33,6 +34,16 @@ void setUpPlayfield(Game& game) {
     nextPiece(game, Red);
     nextPiece(game, Purple);
     game.GameState = Playing;
+}
+
+void setUpPlayAt(Game& game, int level) {
+    game.Score = 0;
+    game.Level = static_cast<float>(level);
+    game.DelayMax = 7200;
+    game.Delay = game.DelayMax;
+    for (const Player player : {Red, Purple})
+        enterAgain(game.Pieces[player], player);
+    setUpPlayfield(game);
 }
 
 void placeObstacle(Game& game) {

@@ -82,8 +82,6 @@ void runDifficultyScreen(Game& game) {
         else if (key == keys::Enter)
             break;
     }
-    for (const Player player : {Red, Purple}) {
-        game.Pieces[player].x = entryX(player);
-        game.Pieces[player].y = EntryY;
-    }
+    for (const Player player : {Red, Purple})
+        enterAgain(game.Pieces[player], player);
 }

@@ -5,8 +5,6 @@
 #include <random>
 
 #include "platform/screen/screen.hpp"
-#include "play/pieces.hpp"
-#include "play/playfield.hpp"
 
 TestGame::TestGame() {
     static std::mt19937_64 names(std::random_device{}());
@@ -77,15 +75,4 @@ bool anyRowHas(const Screen& screen, const std::string& text) {
         if (rowHas(screen, row, text))
             return true;
     return false;
-}
-
-void setUpPlayAt(Game& game, int level) {
-    game.Level = static_cast<float>(level);
-    game.DelayMax = 7200;
-    game.Delay = 7200;
-    for (const Player player : {Red, Purple}) {
-        game.Pieces[player].x = entryX(player);
-        game.Pieces[player].y = EntryY;
-    }
-    setUpPlayfield(game);
 }

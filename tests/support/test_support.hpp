@@ -34,9 +34,5 @@ bool anyRowHas(const Screen& screen, const std::string& text);
 // The colour of the centre pixel of cell (column, row), both from 0, on the 320x200 screen.
 int cellCentre(const Screen& screen, int column, int row);
 
-// Sets the game up as the difficulty and speed screens leave it: `level`, the slowest speed, both
-// pieces at their entries on a fresh playfield.
-void setUpPlayAt(Game& game, int level);
-
 std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, std::string_view bytes);
