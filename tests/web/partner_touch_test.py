@@ -15,9 +15,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
 from devtools import Browser, serve  # noqa: E402
-from page_test import STARTED, fail, logical_screen, wait_for_text  # noqa: E402
-from touch_test import LANDSCAPE, PORTRAIT, THUMB, check_layout, emulate_phone, \
-    reach_menu_by_touch, tap_answer, tap_at  # noqa: E402
+from page_test import fail, logical_screen, wait_for_text  # noqa: E402
+from touch_test import LANDSCAPE, PORTRAIT, THUMB, centre, check_layout, emulate_phone, \
+    end_by_touch, open_on_phone, reach_menu_by_touch, tap_answer, tap_at  # noqa: E402
 
 FRAMES = {"red": (0xAA, 0x00, 0x00), "purple": (0xAA, 0x00, 0xAA)}  # palette colours 4 and 5
 BITS = {"red": 1, "purple": 2}
@@ -72,16 +72,9 @@ def check_controls(browser, width, height):
                 fail("at %dx%d the %s control covers %s" % (width, height, colour, name))
 
 
-def tap_control(browser, colour):
-    place = browser.evaluate("""(() => {
-        const r = document.getElementById('partner-%s').getBoundingClientRect();
-        return [r.left + r.width / 2, r.top + r.height / 2]; })()""" % colour)
-    tap_at(browser, place)
-
-
 def hand_over(browser, colour, to_computer):
     """Taps the colour's control and waits for it to say who plays."""
-    tap_control(browser, colour)
+    tap_at(browser, centre(browser, "#partner-" + colour))
     want = "%s: %s" % (colour, "computer" if to_computer else "you")
     browser.wait_for("document.getElementById('partner-%s').textContent === %r"
                      % (colour, want), 10, "the %s control reading %r" % (colour, want))
@@ -112,9 +105,7 @@ def play_with_partner(browser, colour):
     browser.wait_for("document.activeElement.id === 'touch-field'", 20, "the text field focused")
     browser.call("Input.insertText", text="Cpu")
     wait_for_text(browser, "Enter your name:? Cpu", row=1)
-    tap_at(browser, browser.evaluate("""(() => {
-        const r = document.getElementById('touch-enter').getBoundingClientRect();
-        return [r.left + r.width / 2, r.top + r.height / 2]; })()"""))
+    tap_at(browser, centre(browser, "#touch-enter"))
     wait_for_text(browser, "Play again?  <Y/n>")
 
 
@@ -122,11 +113,7 @@ def main():
     web_dir = sys.argv[1]
     with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
             Browser(os.path.join(work, "profile")) as browser:
-        emulate_phone(browser, *LANDSCAPE)
-        browser.open(url)
-        browser.wait_for(STARTED, 30, "the first picture")
-        browser.wait_for("document.body.classList.contains('touch')", 20, "the touch controls")
-        check_layout(browser, *LANDSCAPE)
+        open_on_phone(browser, url)
         check_controls(browser, *LANDSCAPE)
 
         reach_menu_by_touch(browser)
@@ -138,9 +125,7 @@ def main():
         check_controls(browser, *PORTRAIT)
         tap_answer(browser, "Play again")
         play_with_partner(browser, "red")
-        tap_answer(browser, "End")
-        browser.wait_for("((document.getElementById('notice') || {}).textContent || '')"
-                         ".includes('The game has ended.')", 20, "the end of the game")
+        end_by_touch(browser)
     print("1 passed, 0 failed")
 
 

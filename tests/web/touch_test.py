@@ -32,6 +32,22 @@ def emulate_phone(browser, width, height):
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
 
+def open_on_phone(browser, url):
+    """The page opened on a phone held sideways, its touch controls laid out."""
+    emulate_phone(browser, *LANDSCAPE)
+    browser.open(url)
+    browser.wait_for(STARTED, 30, "the first picture")
+    browser.wait_for("document.body.classList.contains('touch')", 20, "the touch controls")
+    check_layout(browser, *LANDSCAPE)
+
+
+def end_by_touch(browser):
+    """"End" at "Play again?", and the page says the game has ended."""
+    tap_answer(browser, "End")
+    browser.wait_for("((document.getElementById('notice') || {}).textContent || '')"
+                     ".includes('The game has ended.')", 20, "the end of the game")
+
+
 def centre(browser, selector):
     """The middle of the element in CSS pixels, once it is there."""
     return browser.wait_for("""(() => {
@@ -182,12 +198,7 @@ def main():
     web_dir = sys.argv[1]
     with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
             Browser(os.path.join(work, "profile")) as browser:
-        emulate_phone(browser, *LANDSCAPE)
-        browser.open(url)
-        browser.wait_for(STARTED, 30, "the first picture")
-        browser.wait_for("document.body.classList.contains('touch')", 20, "the touch controls")
-        check_layout(browser, *LANDSCAPE)
-
+        open_on_phone(browser, url)
         reach_menu_by_touch(browser)
         browser.evaluate("Module.FS.writeFile('/tamborel/TAMBOREL.CFG', new Uint8Array([%s]))"
                          % ",".join(str(b) for b in SWAPPED_UP))
@@ -206,9 +217,7 @@ def main():
         check_layout(browser, *PORTRAIT)
         tap_answer(browser, "Play again")
         play_by_touch(browser, "Thumb", "portrait")
-        tap_answer(browser, "End")
-        browser.wait_for("((document.getElementById('notice') || {}).textContent || '')"
-                         ".includes('The game has ended.')", 20, "the end of the game")
+        end_by_touch(browser)
     print("1 passed, 0 failed")
 
 
