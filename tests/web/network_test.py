@@ -297,33 +297,42 @@ class Window:
         self.errors.close()
 
 
+def play_with_window(page, url, window, address):
+    """The page opened on a link to the window's game, and play begun on it."""
+    join_on_page(page, url + "?join=" + urllib.parse.quote(address, safe=""))
+    window.wait_for_window()
+    start_playing(page, page)
+
+
+def end_with_window(page, window, name, what):
+    """After the page's "q": the window types the name; both show the same table, the line is in
+    the window's score.txt and nothing in the page's storage; "n" ends the window."""
+    wait_for_text(page, "Enter your name:?", row=1)
+    window.press(*name, "Return")
+    wait_for_text(page, "Play again?")
+    shown = window.wait_for_text("Play again?")
+    check(table_rows(shown) == table_rows(screen_rows(page)), what + ": both show the same table")
+    with open(os.path.join(window.directory, "score.txt"), "rb") as scores:
+        kept = scores.read()
+    check(re.search(rb"^\d+[a-z]*" + name.encode() + rb"\r$", kept, re.M) is not None,
+          "the window's score.txt has the line", " (it holds %r)" % kept)
+    check(stored_bytes(page, "score.txt") is None, "the page's storage is untouched")
+    window.press("n")
+    window.process.wait(30)
+
+
 def window_with_page(url, relay_port, work, program, rng, x):
     with Browser(os.path.join(work, "with-window")) as page:
         window = Window(x, program, os.path.join(work, "window"), via_relay(relay_port))
-        join_on_page(page, url + "?join=" + urllib.parse.quote(window.address(), safe=""))
-        window.wait_for_window()
-        start_playing(page, page)
+        play_with_window(page, url, window, window.address())
         window.wait_for_text("sp= ")
         window.press(*random_moves(rng, 4))
         type_keys(page, random_moves(rng, 4) + ["q"])
-        wait_for_text(page, "Enter your name:?", row=1)
-        window.press("w", "i", "n", "Return")
-        wait_for_text(page, "Play again?")
-        shown = window.wait_for_text("Play again?")
-        check(table_rows(shown) == table_rows(screen_rows(page)),
-              "window with page: both show the same table")
-        with open(os.path.join(window.directory, "score.txt"), "rb") as scores:
-            check(re.search(rb"^\d+[a-z]*win\r$", scores.read(), re.M) is not None,
-                  "the window's score.txt has the line")
-        check(stored_bytes(page, "score.txt") is None, "the page's storage is untouched")
-        window.press("n")
-        window.process.wait(30)
+        end_with_window(page, window, "win", "window with page")
 
         # The window killed mid-game: the page says so and plays on.
         window = Window(x, program, os.path.join(work, "window2"), via_relay(relay_port))
-        join_on_page(page, url + "?join=" + urllib.parse.quote(window.address(), safe=""))
-        window.wait_for_window()
-        start_playing(page, page)
+        play_with_window(page, url, window, window.address())
         window.kill()
         wait_for_status(page, LEFT)
         type_keys(page, random_moves(rng, 4) + ["q"])
@@ -343,9 +352,7 @@ def page_joins_window_directly(url, work, program, rng, x):
         port = free_port()
         window = Window(x, program, os.path.join(work, "window-direct"), ["--host", str(port)])
         window.address()
-        join_on_page(page, url + "?join=" + urllib.parse.quote("ws://127.0.0.1:%d" % port, safe=""))
-        window.wait_for_window()
-        start_playing(page, page)
+        play_with_window(page, url, window, "ws://127.0.0.1:%d" % port)
         window.wait_for_text("sp= ")
         window.press(*random_moves(rng, 2))
         type_keys(page, random_moves(rng, 2))
@@ -364,19 +371,7 @@ def page_joins_window_directly(url, work, program, rng, x):
         check(True, "the window going on: the notice goes, and the game goes on together")
 
         type_keys(page, random_moves(rng, 2) + ["q"])
-        wait_for_text(page, "Enter your name:?", row=1)
-        window.press("d", "i", "r", "Return")
-        wait_for_text(page, "Play again?")
-        shown = window.wait_for_text("Play again?")
-        check(table_rows(shown) == table_rows(screen_rows(page)),
-              "the page joined to the window's own port: both show the same table")
-        with open(os.path.join(window.directory, "score.txt"), "rb") as scores:
-            kept = scores.read()
-        check(re.search(rb"^\d+[a-z]*dir\r$", kept, re.M) is not None,
-              "the window's score.txt has the line", " (it holds %r)" % kept)
-        check(stored_bytes(page, "score.txt") is None, "the page's storage is untouched")
-        window.press("n")
-        window.process.wait(30)
+        end_with_window(page, window, "dir", "the page joined to the window's own port")
 
 
 def relay_ends(url, relay_program, work, program, rng, x):
@@ -385,9 +380,7 @@ def relay_ends(url, relay_program, work, program, rng, x):
         with Browser(os.path.join(work, "relay-ends")) as page:
             window = Window(x, program, os.path.join(work, "window-relay-ends"),
                             via_relay(relay_port))
-            join_on_page(page, url + "?join=" + urllib.parse.quote(window.address(), safe=""))
-            window.wait_for_window()
-            start_playing(page, page)
+            play_with_window(page, url, window, window.address())
             window.wait_for_text("sp= ")
             relay.kill()
             relay.wait(30)

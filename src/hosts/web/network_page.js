@@ -17,6 +17,25 @@
     status.textContent = text;
   }
 
+  // A block laid over the picture.
+  function overPicture(id, role, css) {
+    const block = document.createElement('div');
+    block.id = id;
+    block.setAttribute('role', role);
+    block.style.cssText = css;
+    (stage || document.body).appendChild(block);
+    return block;
+  }
+
+  function newButton(id, text, onClick) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    if (id) button.id = id;
+    button.textContent = text;
+    button.addEventListener('click', onClick);
+    return button;
+  }
+
   function focusGame() {
     document.getElementById('screen').focus({ preventScroll: true });
   }
@@ -59,15 +78,11 @@
   // The meeting's notice over the picture: lines, the link to send, and a button.
   let panel = null;
   function showPanel(lines, link, button, action) {
-    if (!panel) {
-      panel = document.createElement('div');
-      panel.id = 'meeting';
-      panel.setAttribute('role', 'alert');
-      panel.style.cssText = 'position:absolute;inset:0;display:flex;flex-direction:column;' +
+    if (!panel)
+      panel = overPicture('meeting', 'alert',
+        'position:absolute;inset:0;display:flex;flex-direction:column;' +
         'align-items:center;justify-content:center;padding:16px;text-align:center;' +
-        'background:rgba(0,0,0,0.8);color:#fff;font-size:16px';
-      (stage || document.body).appendChild(panel);
-    }
+        'background:rgba(0,0,0,0.8);color:#fff;font-size:16px');
     panel.textContent = '';
     lines.forEach(function (line) {
       const paragraph = document.createElement('p');
@@ -83,10 +98,7 @@
       field.style.cssText = 'font:14px monospace;width:min(90%,44em);margin:8px 0';
       field.addEventListener('focus', function () { field.select(); });
       panel.appendChild(field);
-      const copy = document.createElement('button');
-      copy.type = 'button';
-      copy.textContent = 'copy the link';
-      copy.addEventListener('click', function () {
+      const copy = newButton(null, 'copy the link', function () {
         field.select();
         const done = function () { copy.textContent = 'copied'; };
         if (navigator.clipboard && navigator.clipboard.writeText)
@@ -96,12 +108,8 @@
       panel.appendChild(copy);
     }
     if (button) {
-      const press = document.createElement('button');
-      press.type = 'button';
-      press.id = 'meeting-button';
-      press.textContent = button;
+      const press = newButton('meeting-button', button, action);
       press.style.marginTop = '12px';
-      press.addEventListener('click', action);
       panel.appendChild(press);
     }
   }
@@ -173,26 +181,17 @@
       waiting = null;
       return;
     }
-    if (!waiting) {
-      waiting = document.createElement('div');
-      waiting.id = 'waiting';
-      waiting.setAttribute('role', 'status');
-      waiting.style.cssText = 'position:absolute;top:0;left:0;right:0;padding:8px;' +
+    if (!waiting)
+      waiting = overPicture('waiting', 'status',
+        'position:absolute;top:0;left:0;right:0;padding:8px;' +
         'text-align:center;background:rgba(0,0,0,0.7);color:#fc6;font-size:16px;' +
-        'pointer-events:none';
-      (stage || document.body).appendChild(waiting);
-    }
+        'pointer-events:none');
     waiting.textContent = text;
     waiting.hidden = document.body.classList.contains('disguised');
   };
 
   // The bar's controls: the button, and a field for a friend's link or address.
-  const friend = document.createElement('button');
-  friend.type = 'button';
-  friend.id = 'play-with-friend';
-  friend.title = 'ask a relay for a room and send the link';
-  friend.textContent = 'play with a friend';
-  friend.addEventListener('click', function () {
+  const friend = newButton('play-with-friend', 'play with a friend', function () {
     try {
       sessionStorage.setItem(HostKey, '1');
     } catch (unavailable) {
@@ -201,6 +200,7 @@
     }
     location.assign(pageWith(new URLSearchParams()));
   });
+  friend.title = 'ask a relay for a room and send the link';
   const form = document.createElement('form');
   form.id = 'join-form';
   const field = document.createElement('input');
