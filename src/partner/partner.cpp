@@ -136,9 +136,9 @@ void lookAndType(Partner& partner, const Screen& screen, std::deque<std::string>
         forgetPiece(partner);
         return;
     }
-    const bool taken = std::find(keys.begin(), keys.end(), partner.Typed) == keys.end();
-    if (taken && !partner.Typed.empty()) {
-        const ColourKeys own = colourKeys(partner.Bindings, partner.Colour);
+    const ColourKeys own = colourKeys(partner.Bindings, partner.Colour);
+    if (!partner.Typed.empty() &&
+        std::find(keys.begin(), keys.end(), partner.Typed) == keys.end()) {
         if (partner.Typed == own.Walk || partner.Typed == own.Slide)
             partner.LeftEntry = true;
         partner.Typed.clear();
@@ -156,7 +156,6 @@ void lookAndType(Partner& partner, const Screen& screen, std::deque<std::string>
         return;
     if (!keys.empty())
         return;
-    const ColourKeys own = colourKeys(partner.Bindings, partner.Colour);
     if (!partner.Plan || (partner.Plan->Result.Crossed && now >= partner.PlannedAt + WaitSeconds))
         plan(partner, screen, now);
     std::string key = nextKey(partner, own, screen, now);

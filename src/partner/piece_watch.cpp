@@ -41,11 +41,10 @@ std::vector<CellPlace> withUnchangedCells(const PieceWatch& watch, std::vector<C
                     watch.ChangedAt[fieldRow][column] < latest - StillSeconds ||
                     inPiece(column, row))
                     continue;
-                std::vector<CellPlace> wider = piece;
-                wider.push_back({column, row});
+                piece.push_back({column, row});
                 PieceCells cells;
-                if (cellsOf(wider, cells))
-                    piece = std::move(wider);
+                if (!cellsOf(piece, cells))
+                    piece.pop_back();
             }
     return piece;
 }

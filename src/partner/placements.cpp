@@ -54,13 +54,12 @@ std::vector<Placement> allPlacements(Rehearsal& rehearsal, const Screen& seen, c
 
 // The best value the shape can reach from its entry on the field the trial left.
 double bestAfter(Planner& planner, Player player, int shape, const Strength& strength) {
-    const Screen after = planner.First.Trial.TheScreen;
+    const Screen& after = planner.First.Trial.TheScreen; // the Next trial leaves it alone
     Game& next = planner.Next.Trial;
     next.TheScreen.Pixels = after.Pixels;
     next.TheScreen.Mode = after.Mode;
     next.Pieces = {};
-    next.Pieces[player].x = entryX(player);
-    next.Pieces[player].y = EntryY;
+    enterAgain(next.Pieces[player], player);
     buildShape(next, player, shape);
     testFit(next, player);
     if (next.Pieces[player].fits == 0)
