@@ -38,6 +38,15 @@ struct CountingLink : Transport {
     long Came = 0;
 };
 
+// The room code the relay gives on a link to its "/new"; no value when none came.
+std::optional<std::string> roomGiven(Transport& relayLink) {
+    std::string room;
+    if (relayLink.receive(room, RoomAnswerSeconds) != Received::Message ||
+        room.rfind("room ", 0) != 0)
+        return std::nullopt;
+    return room.substr(5);
+}
+
 } // namespace
 
 NetworkStart noGame(std::string problem) {
@@ -57,10 +66,6 @@ std::optional<HostTerms> hostTerms(std::string_view version, const std::filesyst
     return terms;
 }
 
-void waitAsInRelayRoom(HostTerms& terms) {
-    terms.HelloPatienceSeconds = RelayRoomWaitSeconds;
-}
-
 NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms) {
     // Taken again now that the guest is here: game time starts from this moment.
     terms.StartOfDay = localSecondsSinceMidnight();
@@ -71,6 +76,17 @@ NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms) {
     start.Link = std::move(link);
     start.Agreed = met.Agreed;
     return start;
+}
+
+NetworkStart welcomeInRelayRoom(std::unique_ptr<Transport> relayLink, HostTerms terms,
+                                const std::string& relayName,
+                                const std::function<void(const std::string& room)>& roomOpen) {
+    const std::optional<std::string> room = roomGiven(*relayLink);
+    if (!room)
+        return noGame("the relay at " + relayName + " gave no room");
+    roomOpen(*room);
+    terms.HelloPatienceSeconds = RelayRoomWaitSeconds;
+    return welcomeOnLink(std::move(relayLink), std::move(terms));
 }
 
 NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room) {
@@ -100,14 +116,6 @@ std::string relayHostAndPort(std::string_view relayAddress) {
     if (relay.rfind("ws://", 0) == 0)
         relay = relay.substr(5);
     return relay.substr(0, relay.find('/'));
-}
-
-std::optional<std::string> roomGiven(Transport& relayLink) {
-    std::string room;
-    if (relayLink.receive(room, RoomAnswerSeconds) != Received::Message ||
-        room.rfind("room ", 0) != 0)
-        return std::nullopt;
-    return room.substr(5);
 }
 
 void forgetGuestFiles(const NetworkStart& start) {

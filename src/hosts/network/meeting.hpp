@@ -3,6 +3,7 @@
 // its two files; as the guest, taking the host's files into a private temporary directory, so
 // that its own files are never written; and asking a relay for a room.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,18 +28,18 @@ NetworkStart noGame(std::string problem);
 // when a file is there but cannot be read whole.
 std::optional<HostTerms> hostTerms(std::string_view version, const std::filesystem::path& directory,
                                    long minimumDelayFrames, std::string& problem);
-// Through a relay the guest may come for as long as the relay keeps the room.
-void waitAsInRelayRoom(HostTerms& terms);
-
 // The host's side of the meeting once the guest's link is there.
 NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms);
+// The host's side on a link to the relay's "/new" (the relay `relayName`): the room the relay
+// gives is told, and the guest may come for as long as the relay keeps it.
+NetworkStart welcomeInRelayRoom(std::unique_ptr<Transport> relayLink, HostTerms terms,
+                                const std::string& relayName,
+                                const std::function<void(const std::string& room)>& roomOpen);
 // The guest's side once the link to the host is there; `room` when it goes through a relay.
 NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room);
 
 // "HOST:PORT" of a relay given as that, or as "ws://HOST:PORT/...".
 std::string relayHostAndPort(std::string_view relayAddress);
-// The room code the relay gives on a link to its "/new"; no value when none came.
-std::optional<std::string> roomGiven(Transport& relayLink);
 
 // Removes the guest's copies.
 void forgetGuestFiles(const NetworkStart& start);

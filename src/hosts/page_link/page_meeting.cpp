@@ -11,18 +11,13 @@ NetworkStart hostPageViaRelay(std::string_view relayUrl, std::string_view versio
     std::optional<HostTerms> terms = hostTerms(version, directory, minimumDelayFrames, problem);
     if (!terms)
         return noGame(problem);
-    waitAsInRelayRoom(*terms);
     std::string relay(relayUrl);
     while (!relay.empty() && relay.back() == '/')
         relay.pop_back();
     std::unique_ptr<Transport> link = openPageLink(relay + "/new", problem);
     if (!link)
         return noGame("the relay at " + relay + " cannot be reached");
-    const std::optional<std::string> room = roomGiven(*link);
-    if (!room)
-        return noGame("the relay at " + relay + " gave no room");
-    roomOpen(*room);
-    return welcomeOnLink(std::move(link), *terms);
+    return welcomeInRelayRoom(std::move(link), std::move(*terms), relay, roomOpen);
 }
 
 NetworkStart joinFromPage(std::string_view address, std::string_view version) {

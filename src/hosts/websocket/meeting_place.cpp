@@ -52,16 +52,15 @@ NetworkStart hostGameViaRelay(std::string_view relayAddress, std::string_view ve
     std::optional<HostTerms> terms = hostTerms(version, directory, minimumDelayFrames, problem);
     if (!terms)
         return noGame(problem);
-    waitAsInRelayRoom(*terms);
     const std::string relay = relayHostAndPort(relayAddress);
     std::unique_ptr<Transport> link = connectToGame("ws://" + relay + "/new", problem);
     if (!link)
         return noGame(problem);
-    const std::optional<std::string> room = roomGiven(*link);
-    if (!room)
-        return noGame("the relay at " + relay + " gave no room");
-    say("Waiting for the other player. Give them this address: ws://" + relay + "/join/" + *room);
-    return welcomeOnLink(std::move(link), *terms);
+    return welcomeInRelayRoom(
+        std::move(link), std::move(*terms), relay, [&](const std::string& room) {
+            say("Waiting for the other player. Give them this address: ws://" + relay + "/join/" +
+                room);
+        });
 }
 
 NetworkStart joinGame(std::string_view address, std::string_view version) {
