@@ -55,10 +55,6 @@ std::array<std::uint32_t, 256> canvasColours() {
     return colours;
 }
 
-} // namespace
-
-namespace {
-
 // The first and last rows in which the screen differs from what was shown; [0, -1] for none.
 std::pair<int, int> changedRows(const CanvasView& view, const Screen& screen) {
     const auto width = std::size_t(screen.Width);
