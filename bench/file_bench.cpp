@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 #include "hosts/headless/headless_host.hpp"
-#include "persist/key_file.hpp"
-#include "persist/score_file.hpp"
-#include "play/game.hpp"
-#include "screens/high_scores.hpp"
+#include "pages/high_scores.hpp"
+#include "records/key_file.hpp"
+#include "records/score_file.hpp"
+#include "rules/game.hpp"
 
 namespace fs = std::filesystem;
 

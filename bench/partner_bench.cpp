@@ -12,13 +12,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "around/partner/partner_host.hpp"
+#include "around/partner/seen_field.hpp"
 #include "flow/play_loop.hpp"
 #include "hosts/headless/headless_host.hpp"
-#include "partner/partner_host.hpp"
-#include "partner/seen_field.hpp"
 #include "platform/time/pacing.hpp"
-#include "play/game.hpp"
-#include "play/playfield.hpp"
+#include "rules/game.hpp"
+#include "rules/playfield.hpp"
 
 namespace {
 

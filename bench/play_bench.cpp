@@ -11,8 +11,8 @@
 
 #include "flow/play_loop.hpp"
 #include "hosts/headless/headless_host.hpp"
-#include "play/game.hpp"
-#include "play/playfield.hpp"
+#include "rules/game.hpp"
+#include "rules/playfield.hpp"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "around/replay/playback_host.hpp"
+#include "around/replay/recording_host.hpp"
+#include "around/replay/replay_files.hpp"
 #include "flow/start_up.hpp"
 #include "hosts/headless/headless_host.hpp"
-#include "hosts/replay/playback_host.hpp"
-#include "hosts/replay/recording_host.hpp"
-#include "hosts/replay/replay_files.hpp"
 #include "platform/screen/font.hpp"
-#include "play/game.hpp"
+#include "rules/game.hpp"
 
 namespace {
 

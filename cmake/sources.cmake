@@ -1,64 +1,76 @@
 # The game's code as one library per layer, for every build of it: the main build, its
-# sanitizer build for the tests, the fuzz build and the browser build.
+# sanitizer build for the tests, the fuzz build and the browser build. Each library is named
+# for its folder: tamborel_<layer><suffix> holds src/<folder>/*.cpp.
 #
-#   tamborel_platform<suffix>  src/platform: the machine underneath (screen, files, input, time)
-#   tamborel_rules<suffix>     src/play: the rules
-#   tamborel_persist<suffix>   src/persist: the two files' formats
-#   tamborel_pages<suffix>     src/screens: the pages
-#   tamborel_flow<suffix>      src/flow: what runs next
-#   tamborel_game<suffix>      all of the game, with src as include root, for what links it
-#   tamborel_headless<suffix>  src/hosts/headless: the host of the tests and benchmarks
-#   tamborel_sdl<suffix>       src/hosts/sdl: the window host
-#   tamborel_replay<suffix>    src/hosts/replay: recording and playing back any host's run
-#   tamborel_launch<suffix>    src/launch: the program's command line, for main alone
-#   tamborel_partner<suffix>   src/partner: the computer partner, on top of the rules, trying
-#                              placements on the headless host
-#   tamborel_network<suffix>   src/hosts/network: two games in lockstep over any transport
-#   tamborel_websocket<suffix> src/hosts/websocket: the desktop's link for it (Boost.Beast)
-#   tamborel_relay<suffix>     src/relay: the relay that pairs two games (Boost.Beast)
-#   (tamborel_web_host, src/hosts/web, and tamborel_page_link, src/hosts/page_link, the page's
-#   link for the network game, are added by cmake/web.cmake)
+#   platform   src/platform         the machine underneath: screen, files, input, time
+#   rules      src/rules            the rules of play
+#   records    src/records          the two files' formats
+#   pages      src/pages            the pages
+#   flow       src/flow             what runs next
+#   headless   src/hosts/headless   the host of the tests and benchmarks
+#   sdl        src/hosts/sdl        the window host
+#   web_host   src/hosts/web        the browser host (cmake/web.cmake)
+#   replay     src/around/replay    recording and playing back any host's run
+#   partner    src/around/partner   the computer partner, on the rules, trying placements on
+#                                   the headless host
+#   network    src/around/network   two games in lockstep over any transport
+#   websocket  src/links/websocket  the desktop's link for it (Boost.Beast)
+#   page_link  src/links/page_link  the page's link for it (cmake/web.cmake)
+#   launch     src/launch           the window program's command line
+#   relay      src/relay            the relay that pairs two games (Boost.Beast)
+# and tamborel_game<suffix>, all of the game with src as include root, for the tests, the fuzz
+# targets and the benchmarks. The programs (src/programs/<program>) compile against roots of
+# their own (tamborel_program_root).
 #
 # Each library compiles against an include root of its own that holds only the folders it may
 # include, so an include that reaches up a layer, or from the platform into a host, does not
-# build, whether written "..." or <...>.
+# build, whether written "..." or <...>. scripts/check-layers.py reads the same lists (one per
+# line, as below) and docs/ARCHITECTURE.md's table is checked against them.
 get_filename_component(TAMBOREL_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
 
 # The folders of src that each layer may include, its own among them.
 set(TAMBOREL_SEES_platform platform)
-set(TAMBOREL_SEES_rules platform play)
-set(TAMBOREL_SEES_persist platform play persist)
-set(TAMBOREL_SEES_pages platform play persist screens)
-set(TAMBOREL_SEES_flow platform play persist screens flow)
+set(TAMBOREL_SEES_rules platform rules)
+set(TAMBOREL_SEES_records platform rules records)
+set(TAMBOREL_SEES_pages platform rules records pages)
+set(TAMBOREL_SEES_flow platform rules records pages flow)
 set(TAMBOREL_SEES_headless platform hosts/headless)
 set(TAMBOREL_SEES_sdl platform hosts/sdl)
 set(TAMBOREL_SEES_web_host platform hosts/web)
-set(TAMBOREL_SEES_replay platform hosts/replay)
-set(TAMBOREL_SEES_launch launch)
-set(TAMBOREL_SEES_partner platform play hosts/headless partner)
-set(TAMBOREL_SEES_network platform hosts/network)
-set(TAMBOREL_SEES_websocket platform hosts/network hosts/websocket)
+set(TAMBOREL_SEES_replay platform around/replay)
+set(TAMBOREL_SEES_partner platform rules hosts/headless around/partner)
+set(TAMBOREL_SEES_network platform around/network)
+set(TAMBOREL_SEES_websocket platform around/network links/websocket)
+set(TAMBOREL_SEES_page_link platform around/network links/page_link)
+set(TAMBOREL_SEES_launch launch around/partner)
 set(TAMBOREL_SEES_relay relay)
-set(TAMBOREL_SEES_page_link platform hosts/network hosts/page_link)
+# The programs: main and its wiring, each seeing what it puts together.
+set(TAMBOREL_SEES_game_program platform rules flow hosts/headless hosts/sdl around/replay around/partner around/network links/websocket launch programs/game)
+set(TAMBOREL_SEES_page_program platform rules flow hosts/headless hosts/web around/replay around/partner around/network links/page_link programs/page)
+set(TAMBOREL_SEES_relay_program relay programs/relay)
 
-set(TAMBOREL_FOLDER_rules play)
-set(TAMBOREL_FOLDER_persist persist)
-set(TAMBOREL_FOLDER_pages screens)
+set(TAMBOREL_FOLDER_platform platform)
+set(TAMBOREL_FOLDER_rules rules)
+set(TAMBOREL_FOLDER_records records)
+set(TAMBOREL_FOLDER_pages pages)
 set(TAMBOREL_FOLDER_flow flow)
 set(TAMBOREL_FOLDER_headless hosts/headless)
 set(TAMBOREL_FOLDER_sdl hosts/sdl)
 set(TAMBOREL_FOLDER_web_host hosts/web)
-set(TAMBOREL_FOLDER_replay hosts/replay)
+set(TAMBOREL_FOLDER_replay around/replay)
+set(TAMBOREL_FOLDER_partner around/partner)
+set(TAMBOREL_FOLDER_network around/network)
+set(TAMBOREL_FOLDER_websocket links/websocket)
+set(TAMBOREL_FOLDER_page_link links/page_link)
 set(TAMBOREL_FOLDER_launch launch)
-set(TAMBOREL_FOLDER_partner partner)
-set(TAMBOREL_FOLDER_network hosts/network)
-set(TAMBOREL_FOLDER_websocket hosts/websocket)
 set(TAMBOREL_FOLDER_relay relay)
-set(TAMBOREL_FOLDER_page_link hosts/page_link)
+set(TAMBOREL_FOLDER_game_program programs/game)
+set(TAMBOREL_FOLDER_page_program programs/page)
+set(TAMBOREL_FOLDER_relay_program programs/relay)
 
 file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
-foreach(layer rules persist pages flow headless sdl web_host replay launch partner network websocket
-        relay page_link)
+foreach(layer rules records pages flow headless sdl web_host replay launch partner network websocket
+        relay page_link game_program page_program relay_program)
     file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()
@@ -108,8 +120,8 @@ function(tamborel_add_libraries suffix)
     tamborel_add_layer(platform "${suffix}" "${ARG_OPTIONS}")
     target_compile_options(tamborel_platform${suffix} PUBLIC ${TAMBOREL_NUMBER_OPTIONS})
     tamborel_add_layer(rules "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
-    tamborel_add_layer(persist "${suffix}" "${ARG_OPTIONS}" tamborel_rules)
-    tamborel_add_layer(pages "${suffix}" "${ARG_OPTIONS}" tamborel_persist)
+    tamborel_add_layer(records "${suffix}" "${ARG_OPTIONS}" tamborel_rules)
+    tamborel_add_layer(pages "${suffix}" "${ARG_OPTIONS}" tamborel_records)
     tamborel_add_layer(flow "${suffix}" "${ARG_OPTIONS}" tamborel_pages)
     tamborel_add_layer(headless "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
     tamborel_add_layer(replay "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
@@ -120,7 +132,6 @@ function(tamborel_add_libraries suffix)
     tamborel_add_layer(network "${suffix}" "${ARG_OPTIONS}" tamborel_platform)
     target_compile_definitions(tamborel_launch${suffix}
                                PRIVATE TAMBOREL_VERSION="${PROJECT_VERSION}")
-    target_include_directories(tamborel_launch${suffix} INTERFACE ${TAMBOREL_SOURCE_DIR})
 
     # What links the game sees all of src, as main and the tests do.
     add_library(tamborel_game${suffix} INTERFACE)
@@ -139,6 +150,13 @@ function(tamborel_add_libraries suffix)
         foreach(beast websocket relay)
             target_compile_options(tamborel_${beast}${suffix} PUBLIC -Wno-maybe-uninitialized)
         endforeach()
-        target_include_directories(tamborel_relay${suffix} INTERFACE ${TAMBOREL_SOURCE_DIR})
     endif()
+endfunction()
+
+# tamborel_add_program(<target> <program> <sources>...): a program of src/programs/<program>,
+# compiled against a root of its own; it links the libraries it puts together itself.
+function(tamborel_add_program target program)
+    add_executable(${target} ${ARGN})
+    tamborel_include_root(${program}_program root)
+    target_include_directories(${target} PRIVATE ${root})
 endfunction()

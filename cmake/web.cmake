@@ -72,8 +72,9 @@ set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/service_worker.js)
 # One page into a directory of its own: index.html, index.js, the icon, and what `extra` adds.
 function(add_web_page target directory)
-    add_executable(${target} src/web_main.cpp src/web_replay.cpp src/web_network.cpp)
-    target_link_libraries(${target} PRIVATE tamborel_game tamborel_web_host tamborel_replay
+    tamborel_add_program(${target} page src/programs/page/web_main.cpp
+                         src/programs/page/web_replay.cpp src/programs/page/web_network.cpp)
+    target_link_libraries(${target} PRIVATE tamborel_flow tamborel_web_host tamborel_replay
                           tamborel_partner tamborel_page_link)
     target_compile_options(${target} PRIVATE ${WARNINGS})
     target_compile_definitions(${target} PRIVATE TAMBOREL_WEB_RELAY="${TAMBOREL_WEB_RELAY}")
@@ -104,7 +105,7 @@ add_web_page(tamborel_web_offline ${CMAKE_BINARY_DIR}/offline -sSINGLE_FILE=1)
 # Every name in the catch list defined in what the programs are made of (the check's own file
 # says why), checked once they are built.
 list(JOIN WEB_CATCHING "," WEB_CATCHING_NAMES)
-set(WEB_CATCHING_OBJECTS $<TARGET_FILE:tamborel_platform> $<TARGET_FILE:tamborel_persist>
+set(WEB_CATCHING_OBJECTS $<TARGET_FILE:tamborel_platform> $<TARGET_FILE:tamborel_records>
     $<TARGET_FILE:tamborel_web_host> $<TARGET_FILE:tamborel_network> $<TARGET_OBJECTS:tamborel_web>
     $<TARGET_OBJECTS:play_bench>)
 add_custom_target(web_catch_list ALL

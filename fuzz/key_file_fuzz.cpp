@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "fuzz_support.hpp"
-#include "persist/key_file.hpp"
 #include "platform/files/text_file.hpp"
+#include "records/key_file.hpp"
 #include "support/file_checks.hpp"
 
 namespace {

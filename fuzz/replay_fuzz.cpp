@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "around/replay/replay_files.hpp"
+#include "around/replay/replay_text.hpp"
 #include "fuzz_support.hpp"
-#include "hosts/replay/replay_files.hpp"
-#include "hosts/replay/replay_text.hpp"
 
 namespace {
 

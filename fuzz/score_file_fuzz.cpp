@@ -9,9 +9,9 @@
 
 #include "fuzz_support.hpp"
 #include "hosts/headless/headless_host.hpp"
-#include "persist/score_file.hpp"
-#include "play/game.hpp"
-#include "screens/high_scores.hpp"
+#include "pages/high_scores.hpp"
+#include "records/score_file.hpp"
+#include "rules/game.hpp"
 #include "support/file_checks.hpp"
 
 namespace {

@@ -16,7 +16,7 @@ else
     status=1
 fi
 
-sh scripts/check-layers.sh || status=1
+python3 scripts/check-layers.py || status=1
 
 if [ ! -f "$BUILD/compile_commands.json" ]; then
     echo "tidy: no $BUILD/compile_commands.json; run make build first"

@@ -1,7 +1,7 @@
 #include "flow/game_over.hpp"
 
-#include "play/game.hpp"
-#include "screens/high_scores.hpp"
+#include "pages/high_scores.hpp"
+#include "rules/game.hpp"
 
 void runGameOver(Game& game) {
     Screen& screen = game.TheScreen;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "play/game.hpp"
-#include "screens/custom_input_area.hpp"
-#include "screens/instructions.hpp"
-#include "screens/title.hpp"
+#include "pages/custom_input_area.hpp"
+#include "pages/instructions.hpp"
+#include "pages/title.hpp"
+#include "rules/game.hpp"
 
 void runMainMenu(Game& game) {
     for (;;) {

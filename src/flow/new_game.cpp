@@ -1,7 +1,7 @@
 #include "flow/new_game.hpp"
 
-#include "screens/difficulty.hpp"
-#include "screens/speed.hpp"
+#include "pages/difficulty.hpp"
+#include "pages/speed.hpp"
 
 void runNewGame(Game& game) {
     runDifficultyScreen(game);

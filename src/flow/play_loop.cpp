@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "flow/game_over.hpp"
+#include "pages/boss.hpp"
 #include "platform/screen/screen.hpp"
-#include "play/game.hpp"
-#include "play/pieces.hpp"
-#include "screens/boss.hpp"
+#include "rules/game.hpp"
+#include "rules/pieces.hpp"
 
 namespace {
 

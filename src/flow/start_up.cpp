@@ -3,8 +3,8 @@
 #include "flow/main_menu.hpp"
 #include "flow/new_game.hpp"
 #include "flow/play_loop.hpp"
-#include "play/game.hpp"
-#include "screens/title.hpp"
+#include "pages/title.hpp"
+#include "rules/game.hpp"
 
 void runProgram(Game& game) {
     startUp(game);

@@ -23,6 +23,7 @@ struct OptionRow {
     std::string_view Value;
     std::string_view Help;
     void (*Set)(LaunchOptions& options, std::string_view value);
+    std::string (*Choices)() = nullptr; // said after Help, where the choices come from a list
 };
 
 void setPartner(LaunchOptions& options, std::string_view value) {
@@ -33,10 +34,11 @@ void setPartner(LaunchOptions& options, std::string_view value) {
 }
 
 void setStrength(LaunchOptions& options, std::string_view value) {
-    if (value != "gentle" && value != "steady" && value != "sharp")
+    if (const std::optional<Strength> strength = strengthNamed(value))
+        options.PartnerStrength = *strength;
+    else
         options.Error =
-            "--strength takes gentle, steady or sharp, not '" + std::string(value) + "'";
-    options.PartnerStrength = value;
+            "--strength takes " + strengthChoices(false) + ", not '" + std::string(value) + "'";
 }
 
 constexpr OptionRow Options[] = {
@@ -55,8 +57,8 @@ constexpr OptionRow Options[] = {
     {"--replay", "FILE", "play back the replay in FILE (Space pauses, Escape ends)",
      [](LaunchOptions& options, std::string_view file) { setReplayFile(options, file, false); }},
     {"--partner", "COLOUR", "the computer plays red, purple or both", setPartner},
-    {"--strength", "NAME", "the computer partner: gentle, steady (the default) or sharp",
-     setStrength},
+    {"--strength", "NAME", "the computer partner: ", setStrength,
+     [] { return strengthChoices(true); }},
     {"--host", "[PORT]", "wait for a friend to join this game over the network",
      [](LaunchOptions& options, std::string_view value) {
          options.HostGame = true;
@@ -147,7 +149,7 @@ std::string helpText() {
         if (!row.Value.empty())
             left += " " + std::string(row.Value);
         left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
-        text += left + std::string(row.Help) + "\n";
+        text += left + std::string(row.Help) + (row.Choices ? row.Choices() : "") + "\n";
     }
     return text;
 }

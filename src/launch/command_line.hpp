@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "around/partner/strength.hpp"
+
 // What the command line asked for.
 struct LaunchOptions {
     bool ShowHelp = false;      // --help: print what the program takes, then end
@@ -12,8 +14,8 @@ struct LaunchOptions {
     std::string ReplayFile;     // --replay FILE: play that replay back instead of a game
     bool PartnerRed = false;    // --partner red or both: the computer plays red
     bool PartnerPurple = false; // --partner purple or both: the computer plays purple
-    std::string PartnerStrength = "steady"; // --strength: gentle, steady or sharp
-    std::string Error;                      // one line saying what is wrong; empty when all is well
+    Strength PartnerStrength = DefaultStrength; // --strength NAME: how well the computer plays
+    std::string Error;           // one line saying what is wrong; empty when all is well
     std::string Directory;       // --dir: where the game keeps its files; empty: where it started
     bool HostGame = false;       // --host [PORT]: wait for a friend to join over the network
     unsigned short HostPort = 0; // the port asked for; 0 for the usual one

@@ -35,9 +35,6 @@ void promiseStillUntil(Console& console, double gameSeconds);
 
 // The oldest waiting key, or the empty text when none waits. Never waits.
 std::string pollKey(Console& console);
-// Prints the prompt and "? ", lets the player edit a line until Enter and gives its first item.
-// A line with a second item is answered with "Redo from start" and asked again.
-std::string readLineWithPrompt(Console& console, std::string_view prompt);
 
 std::string clockTime(Console& console); // "HH:MM:SS", local time
 double secondsSinceMidnight(Console& console);

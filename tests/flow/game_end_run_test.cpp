@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/play_loop.hpp"
-#include "play/pieces.hpp"
-#include "play/playfield.hpp"
+#include "rules/pieces.hpp"
+#include "rules/playfield.hpp"
 #include "support/test_support.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/new_game.hpp"
-#include "play/game.hpp"
+#include "rules/game.hpp"
 #include "support/test_support.hpp"
 
 TEST(NewGame, EnterPutsThePiecesAtTheirEntryAndGoesOnToTheSpeedScreen) {

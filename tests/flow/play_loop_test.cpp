@@ -2,9 +2,9 @@
 
 #include "flow/play_loop.hpp"
 #include "platform/input/keys.hpp"
-#include "play/pieces.hpp"
-#include "play/play_fixture.hpp"
-#include "play/playfield.hpp"
+#include "rules/pieces.hpp"
+#include "rules/play_fixture.hpp"
+#include "rules/playfield.hpp"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "hosts/host_contract.hpp"
+#include "platform/line_input.hpp"
 
 #include <deque>
 

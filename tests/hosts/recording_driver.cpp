@@ -1,5 +1,5 @@
+#include "around/replay/recording_host.hpp"
 #include "hosts/headless_driver.hpp"
-#include "hosts/replay/recording_host.hpp"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "around/replay/playback_host.hpp"
+#include "around/replay/recording_host.hpp"
+#include "around/replay/replay_text.hpp"
 #include "flow/start_up.hpp"
 #include "hosts/headless/headless_host.hpp"
-#include "hosts/replay/playback_host.hpp"
-#include "hosts/replay/recording_host.hpp"
-#include "hosts/replay/replay_text.hpp"
 #include "support/test_support.hpp"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "hosts/replay/replay_files.hpp"
-#include "hosts/replay/replay_text.hpp"
+#include "around/replay/replay_files.hpp"
+#include "around/replay/replay_text.hpp"
 #include "platform/files/file_bytes.hpp"
 #include "support/test_support.hpp"
 

@@ -109,7 +109,7 @@ TEST(CommandLine, ThePartnersColoursAndStrength) {
         EXPECT_EQ(options.Error, "");
         EXPECT_EQ(options.PartnerRed, c.Red);
         EXPECT_EQ(options.PartnerPurple, c.Purple);
-        EXPECT_EQ(options.PartnerStrength, c.Strength);
+        EXPECT_EQ(options.PartnerStrength.Name, c.Strength);
     }
     EXPECT_NE(helpText().find("--partner COLOUR"), std::string::npos);
 }

@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "persist/key_file.hpp"
-#include "persist/score_file.hpp"
+#include "pages/custom_input_area.hpp"
+#include "pages/high_scores.hpp"
 #include "platform/files/text_file.hpp"
-#include "play/game.hpp"
-#include "screens/custom_input_area.hpp"
-#include "screens/high_scores.hpp"
+#include "records/key_file.hpp"
+#include "records/score_file.hpp"
+#include "rules/game.hpp"
 #include "support/file_checks.hpp"
 #include "support/test_support.hpp"
 

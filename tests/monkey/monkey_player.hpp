@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "pages/custom_input_area.hpp"
+#include "pages/key_test_examinee.hpp"
 #include "platform/screen/screen.hpp"
-#include "screens/custom_input_area.hpp"
-#include "screens/key_test_examinee.hpp"
 #include "support/page_marks.hpp"
 #include "support/test_support.hpp"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "hosts/network/lockstep_host.hpp"
-#include "hosts/network/screen_hash.hpp"
+#include "around/network/lockstep_host.hpp"
+#include "around/network/screen_hash.hpp"
 #include "network/scripted_link.hpp"
 #include "platform/screen/screen.hpp"
 

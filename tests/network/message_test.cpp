@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hosts/network/message.hpp"
+#include "around/network/message.hpp"
 
 using namespace net;
 

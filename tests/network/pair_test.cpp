@@ -8,16 +8,16 @@
 #include <set>
 #include <thread>
 
+#include "around/network/handshake.hpp"
+#include "around/network/lockstep_host.hpp"
+#include "around/network/memory_pipe.hpp"
+#include "around/network/screen_hash.hpp"
 #include "flow/start_up.hpp"
 #include "hosts/headless/headless_host.hpp"
-#include "hosts/network/handshake.hpp"
-#include "hosts/network/lockstep_host.hpp"
-#include "hosts/network/memory_pipe.hpp"
-#include "hosts/network/screen_hash.hpp"
 #include "network/random_keys.hpp"
-#include "persist/key_file.hpp"
-#include "persist/score_file.hpp"
-#include "play/game.hpp"
+#include "records/key_file.hpp"
+#include "records/score_file.hpp"
+#include "rules/game.hpp"
 #include "support/test_support.hpp"
 
 using namespace net;

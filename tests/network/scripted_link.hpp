@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/network/message.hpp"
-#include "hosts/network/transport.hpp"
+#include "around/network/message.hpp"
+#include "around/network/transport.hpp"
 
 struct LinkRecord {
     std::deque<std::string> Incoming;

@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include "around/network/screen_hash.hpp"
 #include "flow/start_up.hpp"
 #include "hosts/headless/headless_host.hpp"
-#include "hosts/network/screen_hash.hpp"
-#include "hosts/websocket/meeting_place.hpp"
+#include "links/websocket/meeting_place.hpp"
 #include "network/random_keys.hpp"
 #include "platform/time/real_time_pace.hpp"
-#include "play/game.hpp"
+#include "rules/game.hpp"
 
 namespace {
 

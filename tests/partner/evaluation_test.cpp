@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "partner/evaluation.hpp"
-#include "partner/placements.hpp"
-#include "play/pieces.hpp"
-#include "play/shapes.hpp"
+#include "around/partner/evaluation.hpp"
+#include "around/partner/placements.hpp"
+#include "rules/pieces.hpp"
+#include "rules/shapes.hpp"
 #include "support/test_support.hpp"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "around/partner/partner_host.hpp"
+#include "around/partner/seen_field.hpp"
 #include "flow/play_loop.hpp"
-#include "partner/partner_host.hpp"
-#include "partner/seen_field.hpp"
-#include "play/pieces.hpp"
-#include "play/playfield.hpp"
+#include "rules/pieces.hpp"
+#include "rules/playfield.hpp"
 #include "support/test_support.hpp"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "around/partner/partner.hpp"
 #include "flow/play_loop.hpp"
 #include "flow/start_up.hpp"
-#include "partner/partner.hpp"
-#include "persist/key_file.hpp"
-#include "persist/score_file.hpp"
-#include "play/pieces.hpp"
-#include "play/playfield.hpp"
+#include "records/key_file.hpp"
+#include "records/score_file.hpp"
+#include "rules/pieces.hpp"
+#include "rules/playfield.hpp"
 #include "support/test_support.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "partner/piece_watch.hpp"
+#include "around/partner/piece_watch.hpp"
 
 namespace {
 

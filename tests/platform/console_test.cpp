@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/keys.hpp"
+#include "platform/line_input.hpp"
 #include "support/test_support.hpp"
 
 TEST(Keyboard, PollNeverWaitsAndKeepsOrder) {

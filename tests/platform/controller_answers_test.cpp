@@ -7,7 +7,7 @@
 #include "platform/input/controller_hints.hpp"
 #include "platform/input/controller_keys.hpp"
 #include "platform/input/keys.hpp"
-#include "play/bindings.hpp"
+#include "rules/bindings.hpp"
 
 namespace {
 

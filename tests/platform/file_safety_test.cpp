@@ -10,9 +10,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "persist/key_file.hpp"
 #include "platform/files/file_bytes.hpp"
 #include "platform/files/text_file.hpp"
+#include "records/key_file.hpp"
 #include "support/test_support.hpp"
 #include "support/unprivileged.hpp"
 

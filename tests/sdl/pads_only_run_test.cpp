@@ -16,10 +16,10 @@
 
 #include "flow/start_up.hpp"
 #include "hosts/sdl/sdl_host.hpp"
-#include "persist/key_file.hpp"
-#include "persist/score_file.hpp"
-#include "play/game.hpp"
-#include "play/pieces.hpp"
+#include "records/key_file.hpp"
+#include "records/score_file.hpp"
+#include "rules/game.hpp"
+#include "rules/pieces.hpp"
 #include "sdl/virtual_pad.hpp"
 #include "support/test_support.hpp"
 

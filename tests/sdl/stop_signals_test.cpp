@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "hosts/sdl/stop_signals.hpp"
-#include "screens/high_scores.hpp"
+#include "pages/high_scores.hpp"
 #include "support/test_support.hpp"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "hosts/sdl/hint_strip.hpp"
 #include "hosts/sdl/png_writer.hpp"
 #include "hosts/sdl/sdl_host.hpp"
-#include "play/bindings.hpp"
-#include "play/game.hpp"
+#include "rules/bindings.hpp"
+#include "rules/game.hpp"
 #include "sdl/virtual_pad.hpp"
 #include "support/test_support.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "play/bindings.hpp"
+#include "rules/bindings.hpp"
 
 namespace named_bindings {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "hosts/headless/headless_host.hpp"
-#include "play/game.hpp"
+#include "rules/game.hpp"
 #include "support/screen_reading.hpp"
 
 // A fresh game on the headless host, its files in a directory of its own that goes away after.

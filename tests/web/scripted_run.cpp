@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "around/replay/playback_host.hpp"
+#include "around/replay/recording_host.hpp"
+#include "around/replay/replay_files.hpp"
 #include "flow/start_up.hpp"
-#include "hosts/replay/playback_host.hpp"
-#include "hosts/replay/recording_host.hpp"
-#include "hosts/replay/replay_files.hpp"
 #include "support/page_marks.hpp"
 #include "support/test_support.hpp"
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "flow/start_up.hpp"
-#include "persist/key_file.hpp"
-#include "persist/score_file.hpp"
-#include "screens/custom_input_area.hpp"
-#include "screens/high_scores.hpp"
-#include "screens/key_test_examinee.hpp"
-#include "screens/screen_checks.hpp"
+#include "pages/custom_input_area.hpp"
+#include "pages/high_scores.hpp"
+#include "pages/key_test_examinee.hpp"
+#include "pages/screen_checks.hpp"
+#include "records/key_file.hpp"
+#include "records/score_file.hpp"
 #include "support/page_marks.hpp"
 
 namespace {

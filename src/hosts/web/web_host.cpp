@@ -32,6 +32,14 @@ constexpr int PictureButton = 2;
 constexpr int ReplayButton = 4;
 constexpr int PartnerControl = 16;
 
+// Only the canvas's resizing is taken here; the page's other requests wait for the next frame.
+EM_JS(bool, takeResized, (), {
+    const requests = Module['tamborelRequests'] | 0;
+    if (requests & 1)
+        Module['tamborelRequests'] = requests & ~1;
+    return (requests & 1) != 0;
+});
+
 EM_JS(int, partnerColours, (), { return Module['tamborelPartners'] | 0; });
 
 EM_JS(void, offerReplay, (const char* text), { Module['tamborelSaveReplay'](UTF8ToString(text)); });
@@ -199,7 +207,7 @@ void showPageLines(WebHost& host, const Screen& screen) {
 
 // Shown before the sleep, as in the window: after it, the picture would come a drawing late.
 bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
-    showWaitingNotice(*this, "");
+    showWaitingNotice(ShownWaiting, "");
     // Slept through: nothing was drawn, and what woke the page comes at a later frame.
     if (gameSeconds < ResumeAt && !screen.Changed)
         return false;
@@ -238,4 +246,14 @@ void WebHost::pageWaits(const PageAnswers& answers) {
 
 double WebHost::secondsSinceMidnight(double) {
     return localSecondsSinceMidnight();
+}
+
+// The link's wait sleeps through Asyncify, so the page runs meanwhile: keys typed are kept for
+// the next frame, and a resized canvas gets its picture again.
+void WebHost::keepAlive(const Screen& screen, double, const std::string& notice) {
+    showWaitingNotice(ShownWaiting, notice);
+    if (takeResized())
+        View.NeedsShowing = true;
+    if (View.NeedsShowing)
+        showIfDue(*this, screen);
 }

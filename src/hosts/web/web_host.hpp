@@ -36,7 +36,7 @@ struct WebHost : Host {
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;
     double secondsSinceMidnight(double gameSeconds) override;
     void pageWaits(const PageAnswers& answers) override;
-    // Shows the notice beside the picture until the next frame (waiting_notice.cpp).
+    // Shows the notice beside the picture until the next frame.
     void keepAlive(const Screen& screen, double gameSeconds, const std::string& notice) override;
 };
 

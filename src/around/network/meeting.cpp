@@ -1,0 +1,128 @@
+#include "around/network/meeting.hpp"
+
+#include <stdlib.h>
+
+#include <chrono>
+
+#include "platform/files/file_bytes.hpp"
+#include "platform/files/whole_file.hpp"
+#include "platform/time/local_time.hpp"
+
+namespace net {
+
+namespace {
+
+constexpr const char* ScoresName = "score.txt";
+constexpr const char* KeyboardName = "TAMBOREL.CFG";
+constexpr std::size_t LongestShared = MostFileBytes + 1024;
+constexpr double RelayRoomWaitSeconds = 115; // the relay drops a room idle for two minutes
+constexpr double RoomAnswerSeconds = 10;
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Counts what comes, so that a link closed before anything came can be told apart.
+struct CountingLink : Transport {
+    explicit CountingLink(Transport& inner) : Inner(inner) {}
+    bool send(std::string_view message) override { return Inner.send(message); }
+    Received receive(std::string& into, double seconds) override {
+        const Received got = Inner.receive(into, seconds);
+        Came += got == Received::Message ? 1 : 0;
+        return got;
+    }
+    void close() override { Inner.close(); }
+
+    Transport& Inner;
+    long Came = 0;
+};
+
+// The room code the relay gives on a link to its "/new"; no value when none came.
+std::optional<std::string> roomGiven(Transport& relayLink) {
+    std::string room;
+    if (relayLink.receive(room, RoomAnswerSeconds) != Received::Message ||
+        room.rfind("room ", 0) != 0)
+        return std::nullopt;
+    return room.substr(5);
+}
+
+} // namespace
+
+NetworkStart noGame(std::string problem) {
+    NetworkStart start;
+    start.Problem = std::move(problem);
+    return start;
+}
+
+std::optional<HostTerms> hostTerms(std::string_view version, const std::filesystem::path& directory,
+                                   long minimumDelayFrames, std::string& problem) {
+    HostTerms terms{version, 0, {}, minimumDelayFrames, steadySeconds};
+    if (!takeWholeFile(directory / ScoresName, LongestShared, terms.Files.Scores) ||
+        !takeWholeFile(directory / KeyboardName, LongestShared, terms.Files.Keyboard)) {
+        problem = "score.txt or TAMBOREL.CFG cannot be read to be shared";
+        return std::nullopt;
+    }
+    return terms;
+}
+
+NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms) {
+    // Taken again now that the guest is here: game time starts from this moment.
+    terms.StartOfDay = localSecondsSinceMidnight();
+    const Meeting met = welcomeGuest(*link, terms);
+    if (!met.Met)
+        return noGame(met.Problem);
+    NetworkStart start;
+    start.Link = std::move(link);
+    start.Agreed = met.Agreed;
+    return start;
+}
+
+NetworkStart welcomeInRelayRoom(std::unique_ptr<Transport> relayLink, HostTerms terms,
+                                const std::string& relayName,
+                                const std::function<void(const std::string& room)>& roomOpen) {
+    const std::optional<std::string> room = roomGiven(*relayLink);
+    if (!room)
+        return noGame("the relay at " + relayName + " gave no room");
+    roomOpen(*room);
+    terms.HelloPatienceSeconds = RelayRoomWaitSeconds;
+    return welcomeOnLink(std::move(relayLink), std::move(terms));
+}
+
+NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room) {
+    CountingLink counted(*link);
+    const Meeting met = joinHost(counted, version);
+    if (!met.Met && room && counted.Came == 0)
+        return noGame("that room is not open (any more): ask the friend for a new link");
+    if (!met.Met)
+        return noGame(met.Problem);
+    NetworkStart start;
+    start.Link = std::move(link);
+    start.Agreed = met.Agreed;
+    std::string pattern = (std::filesystem::temp_directory_path() / "tamborel-guest-XXXXXX");
+    if (!mkdtemp(pattern.data()))
+        return noGame("cannot make a private directory for the host's files");
+    start.GuestDirectory = pattern;
+    if (!writeWholeFile(start.GuestDirectory / ScoresName, met.Agreed.Files.Scores) ||
+        !writeWholeFile(start.GuestDirectory / KeyboardName, met.Agreed.Files.Keyboard)) {
+        forgetGuestFiles(start);
+        return noGame("cannot keep the host's files in " + pattern);
+    }
+    return start;
+}
+
+std::string relayHostAndPort(std::string_view relayAddress) {
+    std::string relay(relayAddress);
+    if (relay.rfind("ws://", 0) == 0)
+        relay = relay.substr(5);
+    return relay.substr(0, relay.find('/'));
+}
+
+void forgetGuestFiles(const NetworkStart& start) {
+    if (start.GuestDirectory.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(start.GuestDirectory, ignored);
+}
+
+} // namespace net

@@ -1,5 +1,0 @@
-#pragma once
-// Turning a piece's grid a quarter; the screen is not touched.
-#include "play/game.hpp"
-
-void rotateCells(Game& game, Player player);

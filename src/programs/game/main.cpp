@@ -1,0 +1,158 @@
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <system_error>
+
+#include "around/partner/partner_host.hpp"
+#include "around/replay/playback_host.hpp"
+#include "around/replay/recording_host.hpp"
+#include "around/replay/replay_files.hpp"
+#include "flow/start_up.hpp"
+#include "hosts/sdl/sdl_host.hpp"
+#include "launch/command_line.hpp"
+#include "links/websocket/meeting_place.hpp"
+#include "rules/game.hpp"
+
+namespace {
+
+// Runs the game on `host` until it ends, however it ends. `partners` stands between `host` and
+// the window, so that a recording also keeps the keys the computer typed.
+void runGame(Host& host, SdlHost& window, PartnerHost* partners, const LaunchOptions& options,
+             const std::filesystem::path& files) {
+    Game game{host};
+    game.File.Directory = files;
+    window.Pads.Keys.Bindings = bindingTexts(game.Bindings); // controllers type the bindings
+    if (partners) {
+        const Strength strength = options.PartnerStrength;
+        if (options.PartnerRed)
+            addPartner(*partners, Red, strength, bindingTexts(game.Bindings));
+        if (options.PartnerPurple)
+            addPartner(*partners, Purple, strength, bindingTexts(game.Bindings));
+    }
+    try {
+        runProgram(game);
+    } catch (const QuitRequested&) {
+        // The window was closed or the program told to stop: that is a normal end.
+    }
+}
+
+// Meets the friend of a network game before the window opens; no link when none was asked for.
+bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::NetworkStart& together) {
+    if (options.HostGame && !options.RelayAddress.empty())
+        together = net::hostGameViaRelay(options.RelayAddress, gameVersion(), ".", 1, say);
+    else if (options.HostGame)
+        together = net::hostGame(options.HostPort ? options.HostPort : net::DefaultPort,
+                                 gameVersion(), ".", 1, say);
+    else if (!options.JoinAddress.empty())
+        together = net::joinGame(options.JoinAddress, gameVersion());
+    if ((options.HostGame || !options.JoinAddress.empty()) && !together.Link) {
+        say(together.Problem);
+        return false;
+    }
+    return true;
+}
+
+// The window, under the computer partners, under the other player's keys when there is one,
+// under the recording when one is asked for: a recording keeps every key the game took.
+int play(const LaunchOptions& options) {
+    const net::Notice say = [](const std::string& text) {
+        std::fprintf(stderr, "tamborel: %s\n", text.c_str());
+    };
+    net::NetworkStart together;
+    if (!meetFriend(options, say, together))
+        return 1;
+    const std::filesystem::path files =
+        together.GuestDirectory.empty() ? std::filesystem::path(".") : together.GuestDirectory;
+    std::optional<RecordingStart> start;
+    if (!options.RecordFile.empty()) {
+        start = startRecording(files);
+        if (!start->Error.empty()) {
+            std::fprintf(stderr, "tamborel: cannot record: %s\n", start->Error.c_str());
+            net::forgetGuestFiles(together);
+            return 1;
+        }
+    }
+    SdlHost window;
+    PartnerHost partners(window);
+    std::optional<net::LockstepHost> lockstep;
+    if (together.Link)
+        lockstep.emplace(partners, std::move(together.Link), together.Agreed, say);
+    Host& shared = lockstep ? static_cast<Host&>(*lockstep) : partners;
+    std::optional<RecordingHost> recording;
+    if (start) {
+        recording.emplace(shared);
+        recording->Run = std::move(start->Run);
+    }
+    runGame(recording ? static_cast<Host&>(*recording) : shared, window, &partners, options, files);
+    net::forgetGuestFiles(together);
+    if (recording) {
+        const std::string error = saveReplay(options.RecordFile, recording->Run);
+        if (!error.empty()) {
+            std::fprintf(stderr, "tamborel: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Plays the replay on copies of its files, never on the player's.
+int playBack(const LaunchOptions& options) {
+    const std::string& replayFile = options.ReplayFile;
+    ReplayReading reading = loadReplay(replayFile);
+    if (!reading.Error.empty()) {
+        std::fprintf(stderr, "tamborel: cannot play %s: %s\n", replayFile.c_str(),
+                     reading.Error.c_str());
+        return 1;
+    }
+    const PlaybackDirectory files(reading.Run);
+    if (files.Path.empty()) {
+        std::fprintf(stderr, "tamborel: cannot play %s: no private directory could be made\n",
+                     replayFile.c_str());
+        return 1;
+    }
+    SdlHost window;
+    PlaybackHost host(window, std::move(reading.Run));
+    runGame(host, window, nullptr, options, files.Path);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    LaunchOptions options =
+        parseCommandLine(std::span<const char* const>(argv + 1, argc > 1 ? argc - 1 : 0));
+    if (!options.Error.empty()) {
+        std::fprintf(stderr, "tamborel: %s\n", options.Error.c_str());
+        return 2;
+    }
+    if (options.ShowHelp || options.ShowVersion) {
+        std::fputs((options.ShowHelp ? helpText() : versionText()).c_str(), stdout);
+        return 0;
+    }
+    if (!options.RelayAddress.empty() && !options.HostGame) {
+        std::fprintf(stderr, "tamborel: --relay goes with --host; the friend joins with the "
+                             "address it gives\n");
+        return 2;
+    }
+    // The game names its files, and F12 its pictures, relative to the current directory: moving
+    // there moves them all. A replay named on the command line stays where it was named.
+    if (!options.Directory.empty()) {
+        for (std::string* file : {&options.RecordFile, &options.ReplayFile})
+            if (!file->empty())
+                *file = std::filesystem::absolute(*file).string();
+        std::error_code failure;
+        std::filesystem::current_path(options.Directory, failure);
+        if (failure) {
+            std::fprintf(stderr, "tamborel: cannot use the directory '%s': %s\n",
+                         options.Directory.c_str(), failure.message().c_str());
+            return 2;
+        }
+    }
+    try {
+        return options.ReplayFile.empty() ? play(options) : playBack(options);
+    } catch (const NoDisplay& failure) {
+        std::fprintf(stderr, "tamborel: no display available (SDL: %s)\n", failure.Reason.c_str());
+        return 1;
+    }
+}
