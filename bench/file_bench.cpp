@@ -126,7 +126,7 @@ int main() {
     writeRepeated(dir / KeyboardFileName, "b\r\n", 42);
     fs::resize_file(dir / KeyboardFileName, std::uintmax_t{3} << 30);
     const Outcome keys = inChild([&] {
-        TextFile file;
+        TextFiles file;
         file.Directory = dir;
         if (!readKeyboardFile(file))
             ::_exit(1);

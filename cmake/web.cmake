@@ -13,10 +13,9 @@ set(WEB_CATCHING
     main
     # where running out of memory while a file is read or written is a calm failure
     _Z13readFileBytesRKNSt3__24__fs10filesystem4pathEm
-    _Z9writeLineR8TextFileNSt3__217basic_string_viewIcNS1_11char_traitsIcEEEE
-    _Z17reserveForWritingR8TextFilem
-    _Z9closeFileR8TextFile
-    _Z18addScoreLineToFileR8TextFileNSt3__217basic_string_viewIcNS1_11char_traitsIcEEEE14ScoreFileState
+    _Z9writeLineR10TextWriterNSt3__217basic_string_viewIcNS1_11char_traitsIcEEEE
+    _Z11reserveTextR10TextWriterm
+    _Z14updateTextFileRK9TextFilesRKNSt3__212basic_stringIcNS2_11char_traitsIcEENS2_9allocatorIcEEEERKNS2_8functionIFNS2_8optionalIS8_EER9FileBytesEEEm
     # the network game's host, which says goodbye to the other player at a quit request
     _ZN3net12LockstepHost5frameERK6ScreenRNSt3__25dequeINS4_12basic_stringIcNS4_11char_traitsIcEENS4_9allocatorIcEEEENS9_ISB_EEEEd
     # the benchmark's game, which ends at a quit request

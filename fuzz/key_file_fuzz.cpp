@@ -7,6 +7,7 @@
 
 #include "fuzz_support.hpp"
 #include "platform/files/text_file.hpp"
+#include "platform/files/text_lines.hpp"
 #include "records/key_file.hpp"
 #include "support/file_checks.hpp"
 
@@ -19,20 +20,21 @@ bool holdsNoLineEnd(const std::string& text) {
 }
 
 // Every item and every line of the file, one after the other, ends in finite steps.
-void readToTheEnd(TextFile& file, std::size_t length) {
+void readToTheEnd(const TextFiles& files, std::size_t length) {
     for (auto* read : {&readItem, &readLine}) {
-        expect(openForReading(file, KeyboardFileName) == OpenResult::Opened, "cannot reopen");
+        const FileBytes file = readTextFile(files, KeyboardFileName);
+        expect(file.Outcome == ReadOutcome::Read, "cannot read again");
+        TextReader reader{file.Content};
         std::size_t calls = 0;
-        while (read(file)) {
+        while (read(reader)) {
             ++calls;
             expect(calls <= length + 1, "reading never ends");
         }
-        expect(atEndOfFile(file), "read fails before the end");
-        closeFile(file);
+        expect(atEnd(reader), "read fails before the end");
     }
 }
 
-void expectRoundTrip(TextFile& file, const KeyBindings& read) {
+void expectRoundTrip(const TextFiles& file, const KeyBindings& read) {
     for (const auto binding : BindingOrder)
         expect(holdsNoLineEnd(read.*binding), "a binding holds a line end or 0x1A");
     expect(writeKeyboardFile(file, read), "the bindings read cannot be saved");
@@ -53,10 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path& dir = scratchDirectory();
     writeBytes(dir / KeyboardFileName, bytes);
 
-    TextFile file;
+    TextFiles file;
     file.Directory = dir;
     const std::optional<KeyBindings> read = readKeyboardFile(file);
-    expect(file.Mode == FileMode::Closed, "the file is left open");
     expect(readBytes(dir / KeyboardFileName) == bytes, "loading changed the file");
     readToTheEnd(file, size);
 

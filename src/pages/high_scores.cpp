@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/files/text_lines.hpp"
 #include "platform/line_input.hpp"
 #include "platform/page_steps.hpp"
 #include "records/score_table.hpp"

@@ -21,7 +21,7 @@ struct Console {
     std::deque<std::string> Keys; // keys typed and not yet polled, oldest first
     Pacing Time;                  // game time, advanced by polls and drawing, and the frames
     std::mt19937 Generator;       // the random generator
-    TextFile File;                // the one file that may be open
+    TextFiles File;               // the game's files, and the places that share them
     PageAnswers Answers;          // what the page waiting now answers to
 };
 

@@ -1,6 +1,7 @@
 #include "platform/line_input.hpp"
 
 #include "platform/console.hpp"
+#include "platform/files/text_lines.hpp"
 #include "platform/input/keys.hpp"
 #include "platform/screen/drawing.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "rules/bindings.hpp"
 
-struct TextFile;
+struct TextFiles;
 
 inline constexpr const char* KeyboardFileName = "TAMBOREL.CFG";
 
@@ -18,9 +18,14 @@ inline constexpr const char* KeyboardFileName = "TAMBOREL.CFG";
 std::optional<std::string> fileLineOf(std::string_view binding);
 // True when some line of the keyboard file holds the binding.
 bool fileKeepsBinding(std::string_view binding);
+// The fourteen bindings of the file's text, or nothing when it ends before the fourteenth item.
+std::optional<KeyBindings> bindingsOfText(std::string_view text);
+// The file's text for the fourteen bindings, or nothing when a binding cannot be held.
+std::optional<std::string> keyboardText(const KeyBindings& bindings);
+
 // The fourteen bindings of the keyboard file, or nothing when it is missing, unreadable or
 // ends before the fourteenth item. Only as much of the file is read as the fourteen items need.
-std::optional<KeyBindings> readKeyboardFile(TextFile& file);
+std::optional<KeyBindings> readKeyboardFile(const TextFiles& files);
 // Writes the fourteen bindings; false when the file could not be put in place or a binding
 // cannot be held.
-bool writeKeyboardFile(TextFile& file, const KeyBindings& bindings);
+bool writeKeyboardFile(const TextFiles& files, const KeyBindings& bindings);

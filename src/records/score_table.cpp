@@ -4,16 +4,18 @@
 #include <optional>
 
 #include "platform/files/text_file.hpp"
+#include "platform/files/text_lines.hpp"
 
 namespace {
 
 // The lines of the score file; a file of 0 or 1 byte counts as empty. The lines are kept where
 // they stand in the file's bytes, which become the lines' text: a large file is held once.
-ScoreLines readScoreLines(TextFile& file) {
+ScoreLines scoreLinesOf(FileBytes& file) {
     ScoreLines lines;
-    if (fileLength(file) > 1) {
-        for (std::size_t start = file.Position; std::optional<std::string> line = readLine(file);
-             start = file.Position) {
+    if (file.Length > 1) {
+        TextReader reader{file.Content};
+        for (std::size_t start = 0; std::optional<std::string> line = readLine(reader);
+             start = reader.Position) {
             if (line->empty())
                 ++lines.EmptyLines;
             else
@@ -22,72 +24,62 @@ ScoreLines readScoreLines(TextFile& file) {
         }
     }
     lines.Text = std::move(file.Content);
-    closeFile(file);
     return lines;
 }
 
-bool writeScoreLines(TextFile& file, const ScoreLines& lines) {
-    openForWriting(file, ScoreFileName);
-    reserveForWriting(file, 2 * (lines.EmptyLines + lines.Places.size()) + lines.Text.size());
+// The file's text for the lines, in their order.
+std::string textOf(const ScoreLines& lines) {
+    TextWriter text;
+    reserveText(text, 2 * (lines.EmptyLines + lines.Places.size()) + lines.Text.size());
     for (std::size_t i = 0; i < lines.EmptyLines; ++i)
-        writeLine(file, "");
+        writeLine(text, "");
     for (const LinePlace place : lines.Places)
-        writeLine(file, lineAt(lines, place));
-    return closeFile(file);
-}
-
-// What the file holds now, as another copy of the game may have added to it while the name was
-// typed, with the new line added and sorted. Nothing when it cannot be read; std::bad_alloc
-// when it cannot be held.
-std::optional<ScoreLines> mergedScoreLines(TextFile& file, std::string_view newLine) {
-    const OpenResult opened = openForReading(file, ScoreFileName);
-    if (opened == OpenResult::Unreadable)
-        return std::nullopt;
-    ScoreLines lines = readScoreLines(file);
-    addScoreLine(lines, newLine);
-    sortScoreLines(lines);
-    return lines;
+        writeLine(text, lineAt(lines, place));
+    if (text.Failed)
+        throw std::bad_alloc();
+    return std::move(text.Text);
 }
 
 } // namespace
 
-ScoreFileState lookAtScoreFile(TextFile& file) {
-    ScoreFileState state;
-    // Under the lock, so that a file another copy is writing just now is not taken for missing.
-    lockFiles(file, ScoreFileName);
-    OpenResult opened = openForReadingLines(file, ScoreFileName, 0);
-    if (opened == OpenResult::Missing) {
-        openForWriting(file, ScoreFileName);
-        state.Saved = closeFile(file);
-        opened = openForReadingLines(file, ScoreFileName, 0);
-    }
-    unlockFiles(file);
-    state.Readable = opened != OpenResult::Unreadable;
-    closeFile(file);
-    return state;
+ScoreFileState lookAtScoreFile(const TextFiles& files) {
+    // Under the lock, so that a file another copy is writing just now is not taken for missing;
+    // its lines are not read.
+    const auto makeItWhenMissing = [](FileBytes& file) -> std::optional<std::string> {
+        if (file.Outcome == ReadOutcome::Missing)
+            return std::string();
+        return std::nullopt;
+    };
+    const UpdateResult looked = updateTextFile(files, ScoreFileName, makeItWhenMissing, 0);
+    return {.Readable = looked.Outcome != UpdateOutcome::Unreadable,
+            .Saved = looked.Outcome != UpdateOutcome::NotSaved};
 }
 
-ScoreTable addScoreLineToFile(TextFile& file, std::string_view newLine, ScoreFileState state) {
+ScoreTable addScoreLineToFile(const TextFiles& files, std::string_view newLine,
+                              ScoreFileState state) {
     ScoreTable table{.Lines = {}, .Readable = state.Readable, .Saved = state.Saved};
-    // The lock is held only from this read to the end of the write: a copy waiting at its name
-    // prompt keeps no other from saving.
-    const bool locked = lockFiles(file, ScoreFileName);
-    std::optional<ScoreLines> lines;
-    if (table.Readable) {
-        try {
-            lines = mergedScoreLines(file, newLine);
-        } catch (const std::bad_alloc&) {
-            closeFile(file);
-        }
-        table.Readable = lines.has_value();
-        if (lines)
-            table.Saved = locked && writeScoreLines(file, *lines); // never over another copy's
-    }
-    unlockFiles(file);
-    if (lines) {
-        table.Lines = std::move(*lines);
-    } else {
+    if (!table.Readable) {
         addScoreLine(table.Lines, newLine);
+        return table;
     }
+    // What the file holds now, as another copy of the game may have added to it while the name
+    // was typed, with the new line added and sorted. A file there but unreadable is never
+    // replaced.
+    std::optional<ScoreLines> merged;
+    const auto addMyLineAndSort = [&](FileBytes& file) -> std::optional<std::string> {
+        if (file.Outcome == ReadOutcome::Unreadable)
+            return std::nullopt;
+        merged = scoreLinesOf(file);
+        addScoreLine(*merged, newLine);
+        sortScoreLines(*merged);
+        return textOf(*merged);
+    };
+    const UpdateResult saved = updateTextFile(files, ScoreFileName, addMyLineAndSort);
+    table.Readable = saved.Outcome != UpdateOutcome::Unreadable;
+    table.Saved = table.Saved && saved.Outcome == UpdateOutcome::Saved;
+    if (table.Readable && merged)
+        table.Lines = std::move(*merged);
+    else
+        addScoreLine(table.Lines, newLine);
     return table;
 }

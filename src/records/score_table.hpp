@@ -1,11 +1,12 @@
 #pragma once
 // The score file's two operations at a game's end: a look before the name is asked, and the new
-// line added to what the file holds then. Each takes the lock for itself; nothing here draws.
+// line added to what the file holds then. Each is one update of the file, which takes the lock
+// for it; nothing here draws.
 #include <string_view>
 
 #include "records/score_file.hpp"
 
-struct TextFile;
+struct TextFiles;
 
 // What the first look found.
 struct ScoreFileState {
@@ -15,7 +16,7 @@ struct ScoreFileState {
 
 // Whether score.txt is there and can be read; a missing one is made empty. Its lines are not
 // read: another copy may add to them while the name is typed.
-ScoreFileState lookAtScoreFile(TextFile& file);
+ScoreFileState lookAtScoreFile(const TextFiles& files);
 
 // The table after a game: the file's lines as they are now with the new line added and sorted,
 // and whether they could be read and saved.
@@ -27,4 +28,5 @@ struct ScoreTable {
 
 // Adds `newLine` under the lock to the file as it is now and writes it back. A file that is there
 // but cannot be read is never replaced.
-ScoreTable addScoreLineToFile(TextFile& file, std::string_view newLine, ScoreFileState state);
+ScoreTable addScoreLineToFile(const TextFiles& files, std::string_view newLine,
+                              ScoreFileState state);

@@ -8,6 +8,7 @@
 #include "pages/custom_input_area.hpp"
 #include "pages/high_scores.hpp"
 #include "platform/files/text_file.hpp"
+#include "platform/files/text_lines.hpp"
 #include "records/key_file.hpp"
 #include "records/score_file.hpp"
 #include "rules/game.hpp"

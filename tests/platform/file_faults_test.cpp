@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/files/text_file.hpp"
+#include "support/file_lines.hpp"
 #include "support/test_support.hpp"
 #include "support/unprivileged.hpp"
 
@@ -12,11 +12,11 @@ TEST(FileFaults, AReadErrorMakesTheFileUnreadable) {
     // /proc/self/mem is a regular file whose first bytes give EIO, for root too.
     if (!std::filesystem::is_regular_file("/proc/self/mem"))
         GTEST_SKIP() << "no /proc/self/mem here to fail a read";
-    TextFile file;
-    file.Directory = "/proc/self";
-    EXPECT_EQ(openForReading(file, "mem"), OpenResult::Unreadable);
-    EXPECT_EQ(file.Mode, FileMode::Closed);
-    EXPECT_TRUE(atEndOfFile(file));
+    TextFiles files;
+    files.Directory = "/proc/self";
+    const FileBytes read = readTextFile(files, "mem");
+    EXPECT_EQ(read.Outcome, ReadOutcome::Unreadable);
+    EXPECT_TRUE(read.Content.empty());
 }
 
 // A file the player made read-only stays as it is, although its directory would let the game put
@@ -28,11 +28,9 @@ TEST(FileFaults, AFileWithoutWritePermissionIsNotReplaced) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     unprivileged::giveToRunner(t.dir);
     unprivileged::runAsOrdinaryUser([&] {
-        TextFile file;
-        file.Directory = t.dir;
-        openForWriting(file, "score.txt");
-        writeLine(file, "99999");
-        EXPECT_FALSE(closeFile(file));
+        TextFiles files;
+        files.Directory = t.dir;
+        EXPECT_FALSE(writeLines(files, "score.txt", {"99999"}));
         EXPECT_EQ(readBytes(path), "99879Ann\r\n\x1a");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir), {}), 1);
     });

@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/files/text_file.hpp"
+#include "support/file_lines.hpp"
 #include "support/test_support.hpp"
 #include "support/unprivileged.hpp"
 
@@ -29,12 +29,9 @@ std::string textOf(const std::string& bytes) {
 }
 
 bool write(const fs::path& dir, const std::vector<std::string>& lines) {
-    TextFile file;
-    file.Directory = dir;
-    openForWriting(file, "score.txt");
-    for (const std::string& line : lines)
-        writeLine(file, line);
-    return closeFile(file);
+    TextFiles files;
+    files.Directory = dir;
+    return writeLines(files, "score.txt", lines);
 }
 
 // The write in a child process that the system ends at the first byte past `limit` in a file.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/file_lines.hpp"
 #include "support/test_support.hpp"
 
 // Numbers as the score file holds them: five digits, leading zeros included, read from a line.
@@ -11,10 +12,9 @@ TEST(FileNumbers, LeadingZerosOfAFileLineAreDecimalDigits) {
     for (const auto& [line, value] : cases) {
         TestGame t;
         writeBytes(t.dir / "n.txt", std::string(line) + "\r\n\x1a");
-        ASSERT_EQ(openForReading(t.game.File, "n.txt"), OpenResult::Opened);
-        const auto read = readLine(t.game.File);
-        closeFile(t.game.File);
-        ASSERT_EQ(read, line);
-        EXPECT_EQ(parseNumber(*read), value) << line;
+        const auto read = readLines(t.game.File, "n.txt");
+        ASSERT_TRUE(read.has_value());
+        ASSERT_EQ(read->at(0), line);
+        EXPECT_EQ(parseNumber(read->at(0)), value) << line;
     }
 }

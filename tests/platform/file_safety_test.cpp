@@ -13,6 +13,7 @@
 #include "platform/files/file_bytes.hpp"
 #include "platform/files/text_file.hpp"
 #include "records/key_file.hpp"
+#include "support/file_lines.hpp"
 #include "support/test_support.hpp"
 #include "support/unprivileged.hpp"
 
@@ -20,11 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool write(TextFile& file, const std::string& name, const std::vector<std::string>& lines) {
-    openForWriting(file, name);
-    for (const std::string& line : lines)
-        writeLine(file, line);
-    return closeFile(file);
+bool write(const TextFiles& files, const std::string& name, const std::vector<std::string>& lines) {
+    return writeLines(files, name, lines);
 }
 
 std::vector<std::string> namesIn(const fs::path& dir) {
@@ -159,9 +157,8 @@ TEST(FileSafety, SomeoneElsesLinkLeadsOnlyToTheirOwnFiles) {
         fs::remove(t.dir / "score.txt");
         fs::create_symlink(to, t.dir / "score.txt");
         ASSERT_EQ(::lchown((t.dir / "score.txt").c_str(), unprivileged::nobodyUser(), 0), 0);
-        const OpenResult read = openForReading(t.game.File, "score.txt");
-        closeFile(t.game.File);
-        EXPECT_EQ(read, std::string(to) == "players" ? OpenResult::Opened : OpenResult::Unreadable)
+        const ReadOutcome read = readTextFile(t.game.File, "score.txt").Outcome;
+        EXPECT_EQ(read, std::string(to) == "players" ? ReadOutcome::Read : ReadOutcome::Unreadable)
             << to;
         EXPECT_EQ(write(t.game.File, "score.txt", {"99879Ann"}), std::string(to) == "players")
             << to;
@@ -217,7 +214,7 @@ TEST(FileSafety, AWritableFileIsWrittenInPlaceWhenNothingCanGoBesideIt) {
         }
         fs::permissions(game, c.directory);
         unprivileged::runAsOrdinaryUser([&] {
-            TextFile file;
+            TextFiles file;
             file.Directory = game;
             EXPECT_TRUE(write(file, "score.txt", {"99000Bo", "99879Ann"})) << c.name;
             EXPECT_EQ(readBytes(game / "score.txt"), "99000Bo\r\n99879Ann\r\n\x1a") << c.name;
@@ -237,19 +234,17 @@ TEST(FileSafety, AFilePastTheSizeLimitIsUnreadable) {
         lines += "99000Bo\r\n";
     lines.resize(MostFileBytes);
     writeBytes(path, lines + "x");
-    EXPECT_EQ(openForReading(t.game.File, "score.txt"), OpenResult::Unreadable);
+    EXPECT_EQ(readTextFile(t.game.File, "score.txt").Outcome, ReadOutcome::Unreadable);
     writeBytes(path, lines);
-    ASSERT_EQ(openForReading(t.game.File, "score.txt"), OpenResult::Opened);
-    EXPECT_EQ(readLine(t.game.File), "99000Bo");
-    EXPECT_EQ(fileLength(t.game.File), MostFileBytes);
-    closeFile(t.game.File);
+    const FileBytes read = readTextFile(t.game.File, "score.txt");
+    ASSERT_EQ(read.Outcome, ReadOutcome::Read);
+    EXPECT_TRUE(read.Content.starts_with("99000Bo\r\n"));
+    EXPECT_EQ(read.Length, MostFileBytes);
 
     // Nor does the game write one past the limit: the old file stays, and readable.
     writeBytes(path, "99000Bo\r\n\x1a");
-    openForWriting(t.game.File, "score.txt");
-    for (std::size_t written = 0; written < MostFileBytes; written += 9)
-        writeLine(t.game.File, "99000Bo");
-    EXPECT_FALSE(closeFile(t.game.File));
+    const std::vector<std::string> tooMany(MostFileBytes / 9 + 1, "99000Bo");
+    EXPECT_FALSE(write(t.game.File, "score.txt", tooMany));
     EXPECT_EQ(readBytes(path), "99000Bo\r\n\x1a");
     EXPECT_EQ(namesIn(t.dir), std::vector<std::string>{"score.txt"});
 
@@ -258,10 +253,9 @@ TEST(FileSafety, AFilePastTheSizeLimitIsUnreadable) {
         keys += std::string(1, key) + "\r\n";
     writeBytes(t.dir / "TAMBOREL.CFG", keys);
     fs::resize_file(t.dir / "TAMBOREL.CFG", 2 * MostFileBytes);
-    const std::optional<KeyBindings> read = readKeyboardFile(t.game.File);
-    ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->purpleRotateKey, "u");
-    closeFile(t.game.File);
+    const std::optional<KeyBindings> keysRead = readKeyboardFile(t.game.File);
+    ASSERT_TRUE(keysRead.has_value());
+    EXPECT_EQ(keysRead->purpleRotateKey, "u");
 }
 
 // The new file keeps the old one's extended attributes, an access list among them.

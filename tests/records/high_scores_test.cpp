@@ -44,7 +44,6 @@ struct HighScoresTest : ::testing::Test {
         EXPECT_EQ(t.game.Pages.ScoreRowsShown, shown);
         EXPECT_EQ(t.screen().TextRow, 4 + shown);
         EXPECT_EQ(t.screen().TextColumn, 1);
-        EXPECT_EQ(t.game.File.Mode, FileMode::Closed);
     }
 };
 

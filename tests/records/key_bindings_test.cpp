@@ -6,6 +6,7 @@
 #include "pages/custom_input_area.hpp"
 #include "pages/framed_key_wait.hpp"
 #include "platform/files/text_file.hpp"
+#include "platform/files/text_lines.hpp"
 #include "platform/line_input.hpp"
 #include "records/key_file.hpp"
 #include "support/test_support.hpp"

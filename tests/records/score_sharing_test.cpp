@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "pages/high_scores.hpp"
+#include "platform/files/file_lock.hpp"
 #include "records/score_file.hpp"
 #include "support/file_checks.hpp"
 #include "support/test_support.hpp"
@@ -119,9 +120,8 @@ TEST(ScoreSharing, ACopyThatCannotHaveTheLockSavesNothing) {
     const pid_t holder = ::fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
-        TextFile file;
-        file.Directory = t.dir;
-        const char locked = lockFiles(file, ScoreFileName) ? 'y' : 'n';
+        FileLock lock;
+        const char locked = lockFile(lock, t.dir / ScoreFileName, "\x1a") ? 'y' : 'n';
         (void)::write(ready[1], &locked, 1);
         ::raise(SIGSTOP);
         ::_exit(0);

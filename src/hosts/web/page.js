@@ -246,7 +246,7 @@
     });
   }
 
-  // For the game's file lock, held from its lockFiles to its unlockFiles (text_file.cpp). Both
+  // For the game's file lock, held through one save of the game's (hosts/web/page_storage). Both
   // promises end in true or false, never in an error: the game waits for them.
   let gameLetsGo = null;
   Module['tamborelFiles'] = {

@@ -5,6 +5,7 @@
 
 #include "hosts/web/canvas_view.hpp"
 #include "hosts/web/gamepad_changes.hpp"
+#include "hosts/web/page_storage.hpp"
 #include "platform/host.hpp"
 #include "platform/time/real_time_pace.hpp"
 
@@ -21,6 +22,7 @@ struct WebHost : Host {
     bool ScreenshotWanted = false; // F12 or the page's button asked for a picture
     bool AwaitingPaint = false;    // shown in this animation frame: the next show waits
     RealTimePace Pace;             // game time tied to real time
+    PageStorage Storage;           // the files' storage the page's tabs share
     WebGamepads Pads;              // gamepads, looked at every frame
     bool PadsConnected = false;    // some pad was there at the last look
     double ResumeAt = 0; // after a long sleep: frames before this game time pass without a look

@@ -1,58 +1,60 @@
 #pragma once
+// The game's text files, by plain name in the game's directory: read whole in one call, and
+// changed in one call that does the whole of a save. A written file gets one 0x1A after its
+// last line, and on reading a 0x1A ends the file. A file longer than 16 MiB is unreadable, and
+// none that long is written.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/files/file_lock.hpp"
+#include "platform/files/file_bytes.hpp"
 
-// One text file open at a time, by plain name in the game's directory. Lines end in CR LF; a
-// written file gets one 0x1A after its last line, and on reading a 0x1A ends the file.
-// A written file replaces the old one only once it is complete. A file longer than 16 MiB is
-// unreadable, and none that long is written.
-enum class FileMode { Closed, Reading, Writing };
-enum class OpenResult { Opened, Missing, Unreadable };
-
-struct TextFile {
-    std::filesystem::path Directory = "."; // where the game's files live
-    FileMode Mode = FileMode::Closed;      // what the open file is for
-    std::string Name;                      // plain name of the open file
-    std::string Content;                   // read: the bytes up to the end mark; written: so far
-    std::size_t Position = 0;              // read position in Content
-    std::size_t Length = 0;                // length of the file on disk when opened, in bytes
-    bool WriteFailed = false;              // a written line could not be held: nothing is written
-    FileLock Lock;                         // held from lockFiles to unlockFiles
+// Other places that share the directory's files and must be kept out of a save and told of it:
+// the page's other tabs, whose files live in the browser's storage. None on the desktop.
+struct FileSharing {
+    virtual ~FileSharing() = default;
+    // Waits until the other places keep out; false when they cannot be kept out.
+    virtual bool keepOut() = 0;
+    virtual void letIn() = 0;
+    // The file just put in place is kept where the other places read it; false when it is not.
+    virtual bool keep(const std::filesystem::path& path) = 0;
 };
 
-OpenResult openForReading(TextFile& file, const std::string& name);
-// As openForReading, reading no further than the file's first `lines` lines need, so that only
-// they count, however long the file is.
-OpenResult openForReadingLines(TextFile& file, const std::string& name, std::size_t lines);
-// Starts a new content for the file; the file on disk is replaced only by closeFile.
-void openForWriting(TextFile& file, const std::string& name);
-void writeLine(TextFile& file, std::string_view text);
-// Room for about this many bytes of written lines, so that a large file is not copied as it grows.
-void reserveForWriting(TextFile& file, std::size_t bytes);
-// The next item by the item rule, or nothing when the file has ended.
-std::optional<std::string> readItem(TextFile& file);
-// The rest of the line without its end, or nothing when the file has ended.
-std::optional<std::string> readLine(TextFile& file);
-bool atEndOfFile(const TextFile& file);
-std::size_t fileLength(const TextFile& file);
-// Closes the file; a written one is completed with 0x1A and put in place of the old one.
-// False when that could not be done, in which case the old file is untouched.
-bool closeFile(TextFile& file);
-// Keeps other copies of the game from writing the file `name` from now until unlockFiles, so
-// that a file read and then written back is not changed by them in between; a missing file is
-// made empty. closeFile takes the lock by itself for a write made without it. False when the
-// lock could not be had: then closeFile writes nothing.
-bool lockFiles(TextFile& file, const std::string& name);
-void unlockFiles(TextFile& file);
+struct TextFiles {
+    std::filesystem::path Directory = "."; // where the game's files live
+    FileSharing* Sharing = nullptr;        // the other places that share them, if any
+};
 
-// The item rule: leading blanks and tabs skipped; an item that begins with a double quote runs
-// to the next double quote; any other runs to the next comma or the end and loses its trailing
-// spaces. `rest` receives what follows the item and its closing quote.
-std::string firstItem(std::string_view line, std::string_view* rest = nullptr);
-// The decimal value of the leading digits; 0 when the text begins with no digit.
-double parseNumber(std::string_view text);
+// The file's bytes up to its end mark, at most as far as its first `lines` lines need, so that
+// only they count however long it is; or why not (missing, unreadable).
+FileBytes readTextFile(const TextFiles& files, const std::string& name,
+                       std::size_t lines = EveryLine);
+
+// What an update did.
+enum class UpdateOutcome {
+    Saved,      // the new text is in place
+    Unchanged,  // the change asked for no write
+    NotSaved,   // the change's text could not be put in place: the old file is as it was
+    Unreadable, // the file is there but could not be read (or held), and was left as it is
+};
+
+struct UpdateResult {
+    UpdateOutcome Outcome = UpdateOutcome::Unchanged;
+    std::string_view Why; // for NotSaved and Unreadable: a few words on the cause
+};
+
+// From the file as it is (Missing, Unreadable or Read; the change may take its Content) to the
+// lines that replace it (each ending in CR LF, without the end mark), or nothing to leave it.
+// May throw std::bad_alloc: then nothing is written, and the file counts as unreadable.
+using TextChange = std::function<std::optional<std::string>(FileBytes& current)>;
+
+// The whole of a save, in one pass: the lock on the file (through links; it keeps other copies
+// of the game out between the read and the write, and makes a missing file, empty), the file
+// read whole and bounded (or its first `lines` lines), the change, the new text put in place
+// so that a kill never leaves it half-written, and the lock let go. When the lock cannot be
+// had, the change still sees the file, and nothing is written.
+UpdateResult updateTextFile(const TextFiles& files, const std::string& name,
+                            const TextChange& change, std::size_t lines = EveryLine);

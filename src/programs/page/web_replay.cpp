@@ -69,6 +69,7 @@ void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesy
     if (partners)
         followPartnerControl(page, *partners, game);
     game.File.Directory = files;
+    game.File.Sharing = &page.Storage;
     runProgram(game);
 }
 
