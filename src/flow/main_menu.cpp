@@ -4,7 +4,7 @@
 
 #include "pages/custom_input_area.hpp"
 #include "pages/instructions.hpp"
-#include "pages/title.hpp"
+#include "pages/menu.hpp"
 #include "rules/game.hpp"
 
 void runMainMenu(Game& game) {
