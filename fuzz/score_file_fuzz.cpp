@@ -75,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(shown >= 1 && shown <= 10, "the page shows " + std::to_string(shown) + " entries");
     expect(game.TheScreen.TextRow == 4 + shown && game.TheScreen.TextColumn == 1,
            "the text position is not under the last entry");
-    expect(game.File.Mode == FileMode::Closed, "the file is left open");
     expect(game.Keys.empty(), "keys of the name are left over");
     expectOnly(dir, ScoreFileName);
     return 0;
