@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -34,15 +34,15 @@ EM_JS(void, tellReplayRefused, (const char* reason),
       { Module['tamborelReplayRefused'](UTF8ToString(reason)); });
 EM_JS(void, tellReplayPlaying, (), { Module['tamborelReplayPlaying'](); });
 
-// The page's ?strength=NAME, one of the partner's strengths; the default otherwise.
-EM_JS(char*, askedStrength, (),
-      { return stringToNewUTF8(new URLSearchParams(location.search).get('strength') || ''); });
+// The page's ?strength=NAME, one of the partner's strengths; the default otherwise. A name
+// longer than any strength's is cut short, and then none.
+EM_JS(void, takeAskedStrength, (char* into, int size),
+      { stringToUTF8(new URLSearchParams(location.search).get('strength') || '', into, size); });
 
 Strength pageStrength() {
-    char* asked = askedStrength();
-    const Strength strength = strengthNamed(asked).value_or(DefaultStrength);
-    free(asked);
-    return strength;
+    std::array<char, 16> asked{};
+    takeAskedStrength(asked.data(), static_cast<int>(asked.size()));
+    return strengthNamed(asked.data()).value_or(DefaultStrength);
 }
 
 // The page's control gives a colour to the computer or back to the person, at any time.
