@@ -3,11 +3,14 @@
 // rename, the file reads afterwards as it did before or as it does after a whole write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/files/staged_copy.hpp"
 #include "support/file_lines.hpp"
 #include "support/test_support.hpp"
 #include "support/unprivileged.hpp"
@@ -84,6 +87,15 @@ TEST(FileKills, AWriteStoppedAtAnyByteLeavesTheOldTextOrTheNew) {
          {"90000Ann", "95000Bo"},
          readOnly},
         {"in place, an empty file", "\x1a", {"99000Cy", "99500Dee"}, readOnly},
+        {"in place, a line sorting first",
+         "90000Ann\r\n95000Bo\r\n99000Cy\r\n\x1a",
+         {"00500Best", "90000Ann", "95000Bo", "99000Cy"},
+         readOnly},
+        {"in place, fewer and other lines", "90000Ann\r\n95000Bo\r\n\x1a", {"b", "q"}, readOnly},
+        {"in place, other lines past junk and no end mark",
+         "90000Ann\r\n95000Bo\r\n",
+         {"x"},
+         readOnly},
     };
     for (const KillCase& c : cases) {
         TestGame t;
@@ -97,7 +109,9 @@ TEST(FileKills, AWriteStoppedAtAnyByteLeavesTheOldTextOrTheNew) {
         unprivileged::runAsOrdinaryUser([&] {
             int partial = 0;
             int changed = 0;
-            for (rlim_t limit = 0; limit <= after.size(); ++limit) {
+            // A rewrite in place stages the new bytes past the old ones before it copies them.
+            const rlim_t most = 2 * (before.size() + after.size()) + 64;
+            for (rlim_t limit = 0; limit <= most; ++limit) {
                 writeStoppedAt(dir, c.lines, limit);
                 const std::string now = readBytes(dir / "score.txt");
                 if (textOf(now) != textOf(before) && textOf(now) != textOf(after))
@@ -120,9 +134,9 @@ TEST(FileKills, AWriteStoppedAtAnyByteLeavesTheOldTextOrTheNew) {
     }
 }
 
-// Where no temporary file can be renamed over it, a file is written only where the new lines
-// add to its end; any other change is refused and the file stays as it was.
-TEST(FileKills, InPlaceOnlyLinesAddedAtTheEndAreWritten) {
+// Where no temporary file can be renamed over it, a file is written in place, whatever the new
+// lines are.
+TEST(FileKills, InPlaceEveryChangeIsWritten) {
     struct Case {
         const char* name;
         std::vector<std::string> lines;
@@ -130,9 +144,9 @@ TEST(FileKills, InPlaceOnlyLinesAddedAtTheEndAreWritten) {
     };
     const Case cases[] = {
         {"a line sorting last", {"90000Ann", "99000Cy"}, true},
-        {"a line sorting first", {"00500Best", "90000Ann"}, false},
-        {"other lines", {"b", "q"}, false},
-        {"fewer lines", {}, false},
+        {"a line sorting first", {"00500Best", "90000Ann"}, true},
+        {"other lines", {"b", "q"}, true},
+        {"fewer lines", {}, true},
     };
     for (const Case& c : cases) {
         TestGame t;
@@ -149,4 +163,45 @@ TEST(FileKills, InPlaceOnlyLinesAddedAtTheEndAreWritten) {
         });
         fs::permissions(dir, fs::perms::owner_all);
     }
+}
+
+// A rewrite in place stopped while it copies its staged bytes over the start, at every byte: the
+// next reader takes the staged bytes for the file's, and finishes the copy.
+TEST(FileKills, ACopyStoppedAtAnyByteIsFinishedByTheNextReader) {
+    const std::string before = fileOf({"90000Ann", "95000Bo", "99000Cy"});
+    const std::string after = fileOf({"00500Best", "90000Ann"});
+    TestGame t;
+    const fs::path path = t.dir / "score.txt";
+    writeBytes(path, before);
+    // The file as the rewrite leaves it once staged: the old text, its mark, then the staging.
+    ASSERT_TRUE(write(t.dir, {"00500Best", "90000Ann"}));
+    ASSERT_EQ(readBytes(path), after);
+    const std::size_t at = std::max(before.size(), after.size());
+    for (std::size_t copied = 0; copied <= after.size(); ++copied) {
+        std::string staged = before;
+        staged.resize(at, '\0');
+        staged.replace(0, copied, after.substr(0, copied));
+        writeBytes(path, staged);
+        {
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_TRUE(stageCopy(fd, at, after));
+            ::close(fd);
+        }
+        TextFiles files;
+        files.Directory = t.dir;
+        EXPECT_EQ(readLines(files, "score.txt"),
+                  (std::vector<std::string>{"00500Best", "90000Ann"}))
+            << copied << " bytes copied";
+        EXPECT_EQ(readBytes(path), after) << copied << " bytes copied";
+    }
+    // A staging cut short is no staging: the old text stands.
+    std::string cut = before;
+    cut.resize(at, '\0');
+    cut += after.substr(0, after.size() / 2);
+    writeBytes(path, cut);
+    TextFiles files;
+    files.Directory = t.dir;
+    EXPECT_EQ(readLines(files, "score.txt"),
+              (std::vector<std::string>{"90000Ann", "95000Bo", "99000Cy"}));
 }

@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files/file_target.hpp"
+#include "platform/files/staged_copy.hpp"
 
 namespace {
 
@@ -56,6 +58,17 @@ ReadOutcome readChunks(int fd, std::size_t lines, std::string& content) {
     }
 }
 
+void finishStagedCopy(const std::filesystem::path& path, const struct stat& read,
+                      std::string_view staged) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const OpenFile open{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && sameFile(status, read))
+        finishCopy(fd, staged);
+}
+
 } // namespace
 
 FileBytes readFileBytes(const std::filesystem::path& path, std::size_t lines) {
@@ -76,6 +89,16 @@ FileBytes readFileBytes(const std::filesystem::path& path, std::size_t lines) {
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
         (target.LinkOwner && status.st_uid != *target.LinkOwner))
         return bytes;
+    // A rewrite in place that was stopped: its staged bytes are the file's, and the copy is
+    // finished where this reader may write.
+    if (std::optional<std::string> staged = stagedBytes(fd)) {
+        finishStagedCopy(path, status, *staged);
+        bytes.Length = staged->size();
+        staged->resize(std::min(staged->find(EndMark), staged->size()));
+        bytes.Content = std::move(*staged);
+        bytes.Outcome = ReadOutcome::Read;
+        return bytes;
+    }
     // Whole, a file longer than the limit is not read at all.
     if (lines == EveryLine && static_cast<std::size_t>(status.st_size) > MostFileBytes)
         return bytes;

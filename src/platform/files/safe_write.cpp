@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #endif
 
 #include "platform/files/file_target.hpp"
+#include "platform/files/staged_copy.hpp"
 
 namespace fs = std::filesystem;
 
@@ -83,21 +85,40 @@ Head readHead(int fd, std::string_view bytes) {
     }
 }
 
+// Where the text the file reads as ends: at its first 0x1A, or its end.
+struct TextEnd {
+    bool Found = false;  // the file could be read to it
+    std::size_t End = 0; // the length of the text
+    bool Marked = false; // a 0x1A follows it
+};
+
+TextEnd textEnd(int fd) {
+    std::array<char, 4096> chunk{};
+    TextEnd text;
+    for (;;) {
+        const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(text.End));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {};
+        const std::string_view read(chunk.data(), static_cast<std::size_t>(n));
+        const std::size_t mark = std::min(read.find(EndMark), read.size());
+        text.End += mark;
+        text.Marked = mark < read.size();
+        if (text.Marked || n == 0) {
+            text.Found = true;
+            return text;
+        }
+    }
+}
+
 // The new bytes after the old text, beyond its end mark where no reader looks, then the one
 // byte over the end mark that makes them part of the text: a kill at any moment leaves the file
 // reading as before or as after.
-bool writeInPlace(const FileTarget& target, std::string_view bytes) {
-    // Not through a link or into a FIFO put there since the target was looked at.
-    const int fd = ::open(target.Path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status {};
-    const Head head =
-        ::fstat(fd, &status) == 0 && sameFile(status, target.Status) ? readHead(fd, bytes) : Head{};
+bool appendInPlace(int fd, std::string_view bytes, const Head& head) {
     const std::size_t end = head.End;
     // Each step until the last leaves the file reading as before.
-    const bool marked =
-        head.Extends && (head.Marked || writeAt(fd, end, std::string_view(&EndMark, 1)));
+    const bool marked = head.Marked || writeAt(fd, end, std::string_view(&EndMark, 1));
     const bool staged = marked && reserve(fd, bytes.size()) &&
                         writeAt(fd, end + 1, bytes.substr(end + 1)) &&
                         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
@@ -105,8 +126,44 @@ bool writeInPlace(const FileTarget& target, std::string_view bytes) {
         // Nothing left past the end mark; should even that fail, the mark still ends the file.
         [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(end + 1));
     }
-    bool ok = staged && (bytes[end] == EndMark || writeAt(fd, end, bytes.substr(end, 1))) &&
-              ::fsync(fd) == 0;
+    return staged && (bytes[end] == EndMark || writeAt(fd, end, bytes.substr(end, 1))) &&
+           ::fsync(fd) == 0;
+}
+
+// Any other new bytes: staged whole past the old text's end mark and past their own length,
+// then copied over the start (staged_copy.hpp). A kill leaves the file reading as before, or
+// with the staging whole, which every reader takes for the new bytes and finishes.
+bool rewriteInPlace(int fd, std::string_view bytes) {
+    const TextEnd old = textEnd(fd);
+    if (!old.Found)
+        return false;
+    // The old text ends in its mark and the file there, so that the staging is the file's end.
+    const bool marked = old.Marked || writeAt(fd, old.End, std::string_view(&EndMark, 1));
+    const auto oldEnd = static_cast<off_t>(old.End + 1);
+    if (!marked || ::ftruncate(fd, oldEnd) != 0)
+        return false;
+    const std::size_t at = std::max(old.End + 1, bytes.size());
+    if (!reserve(fd, at + 2 * bytes.size()) || !stageCopy(fd, at, bytes)) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd, oldEnd); // the old text, as it was
+        return false;
+    }
+    return finishCopy(fd, bytes);
+}
+
+bool writeInPlace(const FileTarget& target, std::string_view bytes) {
+    // Not through a link or into a FIFO put there since the target was looked at.
+    const int fd = ::open(target.Path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool ok = ::fstat(fd, &status) == 0 && sameFile(status, target.Status);
+    // A copy a killed write left staged is finished first: it is what the file reads as.
+    if (const std::optional<std::string> staged = ok ? stagedBytes(fd) : std::nullopt)
+        ok = finishCopy(fd, *staged);
+    if (ok) {
+        const Head head = readHead(fd, bytes);
+        ok = head.Extends ? appendInPlace(fd, bytes, head) : rewriteInPlace(fd, bytes);
+    }
     ok = ::close(fd) == 0 && ok;
     return ok;
 }

@@ -11,7 +11,8 @@
 // and kept. The new file keeps the old one's mode, owner, group and extended attributes where
 // the system allows. The temporary file has one fixed name per target: a write removes what a
 // killed one left. Where no temporary file can be put beside it, or renamed over it, the file is
-// written in place only when the new bytes add to the end of what it reads as, so that a last
-// one-byte write makes the switch; otherwise nothing is written.
+// written in place: new bytes that add to the end of what it reads as go after it, a last
+// one-byte write making the switch; any others are staged whole where no reader looks and then
+// copied over the start (staged_copy.hpp).
 // False when nothing could be written; the old file is then as it was.
 bool replaceFile(const std::filesystem::path& path, std::string_view bytes, FileLock& lock);
