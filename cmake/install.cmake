@@ -95,7 +95,7 @@ install(FILES ${TAMBOREL_GENERATED}/${TAMBOREL_APP_ID}.metainfo.xml
 
 # The manual page and the changelog, compressed as Debian keeps them: gzip -n leaves out the
 # name and time, so the same text always gives the same bytes.
-foreach(page tamborel.6 changelog)
+foreach(page tamborel.6 tamborel-relay.6 changelog)
     configure_file(data/${page}.in ${TAMBOREL_GENERATED}/${page} @ONLY)
     add_custom_command(OUTPUT ${TAMBOREL_GENERATED}/${page}.gz
                        COMMAND gzip -n -9 -f -k ${TAMBOREL_GENERATED}/${page}
@@ -104,8 +104,6 @@ foreach(page tamborel.6 changelog)
 endforeach()
 # Everything above that is made by a build step: what `make install` builds before installing.
 add_custom_target(tamborel_data ALL DEPENDS ${TAMBOREL_BUILT_DATA})
-# The relay's options are a section of the game's page, which `man tamborel-relay` opens.
-file(CREATE_LINK tamborel.6.gz ${TAMBOREL_GENERATED}/tamborel-relay.6.gz SYMBOLIC)
 install(FILES ${TAMBOREL_GENERATED}/tamborel.6.gz ${TAMBOREL_GENERATED}/tamborel-relay.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES debian/copyright ${TAMBOREL_GENERATED}/changelog.gz README.md

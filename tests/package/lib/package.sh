@@ -26,3 +26,28 @@ copy_source() {
             tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) |
         tar -C "$2" -xf - || package_fail "cannot copy $1 to $2"
 }
+
+# lintian_tags FILE: every tag lintian -EvIL +pedantic gives FILE (a .deb or a .changes), one a
+# line, but a spelling error it reads out of a program's machine code: a "word" that is not in
+# the program's data (.rodata, .data) is bytes of .text.
+lintian_tags() {
+    local unpacked report status line word path
+    unpacked=$(mktemp -d "${TMPDIR:-/tmp}/tamborel-lintian.XXXXXX")
+    dpkg-deb -x "$PACKAGE" "$unpacked" || package_fail "dpkg-deb -x $PACKAGE failed"
+    report=$(lintian -EvIL +pedantic --fail-on none "$1" 2>&1)
+    status=$?
+    [ "$status" = 0 ] || package_fail "lintian could not check $1 (status $status): $report"
+    echo "$report" | grep '^[EWIPX]: ' | while IFS= read -r line; do
+        case $line in
+        *": spelling-error-in-binary "*)
+            word=$(echo "$line" | sed 's/.*: spelling-error-in-binary \([^ ]*\) .*/\1/')
+            path=$(echo "$line" | sed -n 's/.* \[\(.*\)\]$/\1/p')
+            objcopy -O binary --only-section=.rodata --only-section=.data "$unpacked/$path" \
+                "$unpacked/data" 2>/dev/null || { echo "$line"; continue; }
+            grep -aqF -- "$word" "$unpacked/data" && echo "$line"
+            ;;
+        *) echo "$line" ;;
+        esac
+    done
+    rm -rf "$unpacked"
+}
