@@ -19,14 +19,6 @@ unpack_package() {
     mkdir -p "$1" && dpkg-deb -x "$PACKAGE" "$1" || package_fail "dpkg-deb -x $PACKAGE failed"
 }
 
-# copy_source FROM TO: the source tree's tracked files, as a fresh checkout would hold them.
-copy_source() {
-    mkdir -p "$2" &&
-        (cd "$1" && git ls-files -z --cached |
-            tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) |
-        tar -C "$2" -xf - || package_fail "cannot copy $1 to $2"
-}
-
 # lintian_tags FILE: every tag lintian -EvIL +pedantic gives FILE (a .deb or a .changes), one a
 # line, but a spelling error it reads out of a program's machine code: a "word" that is not in
 # the program's data (.rodata, .data) is bytes of .text.
