@@ -11,6 +11,25 @@ set(TAMBOREL_APP_ID io.github.tamborel.Tamborel)
 set(TAMBOREL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tamborel)
 set(TAMBOREL_GAME_DIR ${CMAKE_INSTALL_LIBEXECDIR}/tamborel)
 set(TAMBOREL_GENERATED ${CMAKE_BINARY_DIR}/generated)
+set(TAMBOREL_ICON_SIZES 16 24 32 64 128 256)
+
+# Every directory the rules below install into, relative to the prefix. An install notes which
+# of them, and of the ones above them, are missing, and after its files it sets up the modes of
+# the ones it made and no others, and keeps their names beside install_manifest.txt: `make
+# uninstall` removes those alone (cmake/install_directories.cmake).
+set(TAMBOREL_INSTALL_DIRS
+    ${CMAKE_INSTALL_BINDIR} ${TAMBOREL_GAME_DIR} ${CMAKE_INSTALL_DATADIR}/applications
+    ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps ${CMAKE_INSTALL_DATADIR}/metainfo
+    ${CMAKE_INSTALL_MANDIR}/man6 ${TAMBOREL_DOCDIR})
+foreach(size ${TAMBOREL_ICON_SIZES})
+    list(APPEND TAMBOREL_INSTALL_DIRS ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(CODE "
+    set(TAMBOREL_INSTALL_DIRS \"${TAMBOREL_INSTALL_DIRS}\")
+    set(TAMBOREL_DIRECTORY_RECORD \"${CMAKE_BINARY_DIR}/install_directories.txt\")
+    include(\"${CMAKE_SOURCE_DIR}/cmake/install_directories.cmake\")
+    tamborel_note_missing_directories()
+")
 
 # The installed command is the launcher, which starts the game in the player's data directory;
 # the game itself waits beside it in libexec.
@@ -51,7 +70,7 @@ if(RSVG_CONVERT OR TAMBOREL_PNG_ICONS)
     endif()
     # 32 px and below come from a drawing of their own, whose outlines are whole pixels: the
     # big one's would blur away.
-    foreach(size 16 24 32 64 128 256)
+    foreach(size ${TAMBOREL_ICON_SIZES})
         set(icon ${TAMBOREL_GENERATED}/icons/${size}x${size}/tamborel.png)
         set(drawing data/tamborel.svg)
         if(size LESS_EQUAL 32)
@@ -76,7 +95,7 @@ install(FILES ${TAMBOREL_GENERATED}/${TAMBOREL_APP_ID}.metainfo.xml
 
 # The manual page and the changelog, compressed as Debian keeps them: gzip -n leaves out the
 # name and time, so the same text always gives the same bytes.
-foreach(page tamborel.6 changelog)
+foreach(page tamborel.6 tamborel-relay.6 changelog)
     configure_file(data/${page}.in ${TAMBOREL_GENERATED}/${page} @ONLY)
     add_custom_command(OUTPUT ${TAMBOREL_GENERATED}/${page}.gz
                        COMMAND gzip -n -9 -f -k ${TAMBOREL_GENERATED}/${page}
@@ -85,25 +104,12 @@ foreach(page tamborel.6 changelog)
 endforeach()
 # Everything above that is made by a build step: what `make install` builds before installing.
 add_custom_target(tamborel_data ALL DEPENDS ${TAMBOREL_BUILT_DATA})
-# The relay's options are a section of the game's page, which `man tamborel-relay` opens.
-file(CREATE_LINK tamborel.6.gz ${TAMBOREL_GENERATED}/tamborel-relay.6.gz SYMBOLIC)
 install(FILES ${TAMBOREL_GENERATED}/tamborel.6.gz ${TAMBOREL_GENERATED}/tamborel-relay.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES debian/copyright ${TAMBOREL_GENERATED}/changelog.gz README.md
         DESTINATION ${TAMBOREL_DOCDIR})
 
 # CMake makes the directories above with the installer's umask applied even to the default
-# permissions: under umask 077 they would be private. Every directory between the prefix and an
-# installed file is set as it should be, last.
-install(CODE [[
-    set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-    foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
-        get_filename_component(dir "${file}" DIRECTORY)
-        string(FIND "${dir}/" "${root}/" at)
-        while(at EQUAL 0 AND NOT dir STREQUAL root)
-            file(CHMOD "${dir}" DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
-            get_filename_component(dir "${dir}" DIRECTORY)
-            string(FIND "${dir}/" "${root}/" at)
-        endwhile()
-    endforeach()
-]])
+# permissions: under umask 077 they would be private. The ones this install made are set as
+# they should be, last; the ones that were there are left as they are.
+install(CODE "tamborel_settle_made_directories()")

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds the Debian source package and, from it, the binary package, as a distribution would:
-# the source's own files (no build directory) copied to $BUILD/source-package/tamborel-<version>,
-# the upstream tarball made from them without debian/, then dpkg-buildpackage -us -uc there.
-# Everything it makes is left in $BUILD/source-package. The package's own tests are left out
+# the source's tracked files copied to $BUILD/source-package/tamborel-<version>, the upstream
+# tarball made from them without debian/, then dpkg-buildpackage -us -uc there. Everything it
+# makes is left in $BUILD/source-package. The package's own tests are left out
 # (DEB_BUILD_OPTIONS=nocheck) unless DEB_BUILD_OPTIONS is set: `make check` runs them already.
+# The same tracked files give the same bytes whoever checked them out, under whatever umask, and
+# whatever else lies in the checkout: a file git does not track is never published.
 #   sh scripts/source-deb.sh [BUILD]    BUILD defaults to build
 set -eu
 umask 022
@@ -18,12 +20,24 @@ TREE=$OUT/tamborel-$UPSTREAM
 
 rm -rf "$OUT"
 mkdir -p "$TREE"
-if git -C "$SOURCE" rev-parse --git-dir >/dev/null 2>&1; then
-    (cd "$SOURCE" && git ls-files -z --cached --others --exclude-standard |
-        tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null)
+# Every file 0644 and every directory 0755, then the executables git records 0755: the modes
+# are the repository's, not the checkout's. Without git (an unpacked tarball), the files' own
+# execute bits count, and build trees and Python's caches are left out.
+if [ -e "$SOURCE/.git" ]; then
+    git -C "$SOURCE" rev-parse --git-dir >/dev/null ||
+        { echo "source-deb: git cannot list the tracked files of $SOURCE" >&2; exit 1; }
+    (cd "$SOURCE" && git ls-files -z --cached |
+        tar --null --files-from=- --ignore-failed-read --no-recursion -cf - 2>/dev/null) |
+        tar -C "$TREE" --no-same-owner -xf -
+    find "$TREE" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
+    git -C "$SOURCE" ls-files -z --stage | sed -z -n 's/^100755 [^\t]*\t//p' |
+        (cd "$TREE" && xargs -0 -r chmod 755 --)
 else
-    (cd "$SOURCE" && tar --exclude='./build*' -cf - .)
-fi | tar -C "$TREE" -xf -
+    (cd "$SOURCE" && tar --exclude='./build*' --exclude=__pycache__ --exclude=.git -cf - .) |
+        tar -C "$TREE" --no-same-owner -xf -
+    chmod -R u=rwX,go=rX "$TREE"
+fi
+find "$TREE" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$OUT" && tar --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
     --exclude="tamborel-$UPSTREAM/debian" -cf - "tamborel-$UPSTREAM") |
     xz -9 >"$OUT/tamborel_$UPSTREAM.orig.tar.xz"

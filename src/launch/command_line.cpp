@@ -139,11 +139,12 @@ LaunchOptions parseCommandLine(std::span<const char* const> arguments) {
     return options;
 }
 
-std::string helpText() {
+std::string helpText(std::string_view directory) {
     std::string text = "Usage: tamborel [OPTION]...\n"
-                       "A one-screen action puzzle game for one or two players.\n"
-                       "Without options it starts in a window, its files in the current "
-                       "directory.\n\n";
+                       "A one-screen action puzzle game for one or two players.\n";
+    text += directory.empty()
+                ? "Without options it starts in a window, its files in the current directory.\n\n"
+                : "It starts in a window, its files in " + std::string(directory) + ".\n\n";
     for (const OptionRow& row : Options) {
         std::string left = "  " + std::string(row.Name);
         if (!row.Value.empty())

@@ -3,6 +3,7 @@
 // is opt-in, and asks for a little more of the program around the game.
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "around/partner/strength.hpp"
 
@@ -25,7 +26,8 @@ struct LaunchOptions {
 
 // Reads the arguments after the program's name.
 LaunchOptions parseCommandLine(std::span<const char* const> arguments);
-// What --help prints.
-std::string helpText();
+// What --help prints: the files kept in the directory a --dir named (the installed command
+// names the data directory so), or else in the current one.
+std::string helpText(std::string_view directory = {});
 // What --version prints.
 std::string versionText();

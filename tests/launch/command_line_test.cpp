@@ -71,6 +71,16 @@ TEST(CommandLine, DirectoryGivenEitherWayTheLastOneCounts) {
     EXPECT_NE(helpText().find("--dir DIRECTORY"), std::string::npos);
 }
 
+// The help names where the files go: the current directory, or the one a --dir gave (as the
+// installed command gives the data directory).
+TEST(CommandLine, HelpNamesWhereTheFilesAreKept) {
+    EXPECT_NE(helpText().find("its files in the current directory."), std::string::npos);
+    const std::string given = helpText("/home/a b/.local/share/tamborel");
+    EXPECT_NE(given.find("its files in /home/a b/.local/share/tamborel."), std::string::npos);
+    EXPECT_EQ(given.find("current directory"), std::string::npos);
+    EXPECT_EQ(given.substr(given.find("\n\n")), helpText().substr(helpText().find("\n\n")));
+}
+
 TEST(CommandLine, ARecordingOrAReplayNamesItsFile) {
     EXPECT_EQ(parse({"--record", "run.replay"}).RecordFile, "run.replay");
     EXPECT_EQ(parse({"--replay=run.replay"}).ReplayFile, "run.replay");

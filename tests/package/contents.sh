@@ -15,9 +15,9 @@ diff -u "$SOURCE/tests/package/contents.txt" "$WORK/contents" >"$WORK/diff" ||
 $(cat "$WORK/diff")"
 
 field() { dpkg-deb --field "$PACKAGE" "$1"; }
-for expected in "Package:tamborel" "Version:$VERSION" "Section:games" \
-    "Architecture:$(dpkg --print-architecture)" \
-    "Maintainer:Tamborel developers <tamborel@example.org>"; do
+MAINTAINER=$(sed -n 's/^Maintainer: //p' "$SOURCE/debian/control")
+for expected in "Package:tamborel" "Version:$DEB_VERSION" "Section:games" \
+    "Architecture:$(dpkg --print-architecture)" "Maintainer:$MAINTAINER"; do
     name=${expected%%:*}
     [ "$(field "$name")" = "${expected#*:}" ] ||
         package_fail "$name is '$(field "$name")', not '${expected#*:}'"

@@ -10,7 +10,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/tamborel-prefix.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 PREFIX="$WORK/a b\$c%d"
 
-cmake --install "$BUILD/package" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 ||
+cmake --install "$PACKAGE_TREE" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 ||
     package_fail "cmake --install --prefix '$PREFIX' failed: $(cat "$WORK/install.log")"
 ENTRY=$PREFIX/share/applications/tamborel.desktop
 report=$(desktop-file-validate "$ENTRY" 2>&1)

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The files a desktop and a software centre read: the desktop entry passes desktop-file-validate,
 # the AppStream metainfo `appstreamcli validate --no-net`; every PNG icon has the size of its
-# directory; the metainfo's newest release, the manual page and the changelog name the
-# project's version.
+# directory; the metainfo provides every command the package installs; the metainfo's newest
+# release, the manual page and both changelogs name the project's version.
 #   sh metadata.sh <build directory> <source directory> <version>
 set -u
 BUILD=$1 SOURCE=$2 VERSION=$3
@@ -45,7 +45,7 @@ done
 # What a software centre shows and filters by: every picture of the README as a captioned
 # screenshot, a gamepad supported and the keyboard recommended, where to report a fault and find
 # help; the desktop entry among the block games.
-report=$(python3 -c 'import re, sys, xml.etree.ElementTree as tree
+report=$(python3 -c 'import os, re, sys, xml.etree.ElementTree as tree
 root = tree.parse(sys.argv[1]).getroot()
 readme = set(re.findall(r"\(docs/([^)]*\.png)\)", open(sys.argv[2]).read()))
 shots = {}
@@ -60,7 +60,11 @@ if "keyboard" not in controls("recommends"): print("the keyboard is not recommen
 urls = {u.get("type") for u in root.iterfind("url")}
 for kind in ("homepage", "bugtracker", "help"):
     if kind not in urls: print("no url of type " + kind)
-' "$METAINFO" "$SOURCE/README.md" 2>&1)
+provided = sorted(b.text for b in root.iterfind("provides/binary"))
+commands = sorted(os.listdir(sys.argv[3]))
+if provided != commands:
+    print("provides the binaries %s, the package installs the commands %s" % (provided, commands))
+' "$METAINFO" "$SOURCE/README.md" "$ROOT/usr/games" 2>&1)
 [ -z "$report" ] || package_fail "the metainfo: $report"
 grep -qx 'Categories=Game;ActionGame;BlocksGame;' "$SHARE/applications/tamborel.desktop" ||
     package_fail "the desktop entry's categories are not Game;ActionGame;BlocksGame;"
@@ -75,4 +79,7 @@ manual_version=$(zcat "$SHARE/man/man6/tamborel.6.gz" | sed -n 's/^\.TH TAMBOREL
 changelog_version=$(zcat "$SHARE/doc/tamborel/changelog.gz" | sed -n '1s/^tamborel (\([^)]*\)).*/\1/p')
 [ "$changelog_version" = "$VERSION" ] ||
     package_fail "the changelog's newest entry is '$changelog_version', not $VERSION"
+debian_version=$(zcat "$SHARE/doc/tamborel/changelog.Debian.gz" | sed -n '1s/^tamborel (\([^)]*\)).*/\1/p')
+[ "${debian_version%-*}" = "$VERSION" ] ||
+    package_fail "debian/changelog's newest entry is '$debian_version', not $VERSION with a Debian revision"
 echo "PASS: desktop entry and metainfo valid and complete, icons 16 to 256 (32 and below drawn for it), version $VERSION throughout"

@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.ShowHelp || options.ShowVersion) {
-        std::fputs((options.ShowHelp ? helpText() : versionText()).c_str(), stdout);
+        std::fputs((options.ShowHelp ? helpText(options.Directory) : versionText()).c_str(),
+                   stdout);
         return 0;
     }
     if (!options.RelayAddress.empty() && !options.HostGame) {

@@ -15,7 +15,9 @@ const char* const Usage =
     "  --port N               listen on port N (default 7421; 0 for any free one)\n"
     "  --rooms-per-address N  rooms one address may hold open (default 8)\n"
     "  --idle-seconds N       a room where nothing comes for N seconds is dropped (default 120)\n"
-    "  --messages-per-second N  what one game may send (default 300, twice that at once)\n";
+    "  --messages-per-second N  what one game may send (default 300, twice that at once)\n"
+    "  --help                 show this text and end\n"
+    "  --version              show the version and end\n";
 
 bool readNumber(const char* text, long lowest, long highest, long& value) {
     char* end = nullptr;
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
         long value = 0;
         if (name == "--help") {
             std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (name == "--version") {
+            std::fputs("tamborel-relay " TAMBOREL_VERSION "\n", stdout);
             return 0;
         }
         const bool known = name == "--port" || name == "--rooms-per-address" ||

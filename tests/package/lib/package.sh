@@ -1,12 +1,16 @@
 # Shared by the package tests (sourced, POSIX sh), after BUILD, SOURCE and VERSION are set:
-# the package's path, and unpacking it.
-
-PACKAGE=$BUILD/tamborel_${VERSION}_$(dpkg --print-architecture).deb
+# the package's path and version, the tree it was built in, and unpacking it.
 
 package_fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+
+# The Debian version, the newest entry of debian/changelog: VERSION with a Debian revision.
+DEB_VERSION=$(sed -n '1s/^tamborel (\([^)]*\)).*/\1/p' "$SOURCE/debian/changelog")
+PACKAGE=$BUILD/tamborel_${DEB_VERSION}_$(dpkg --print-architecture).deb
+# Where dpkg-buildpackage built it, configured by dh for /usr with the game in /usr/games.
+PACKAGE_TREE=$BUILD/source-package/tamborel-$VERSION/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE 2>/dev/null)
 
 [ -f "$PACKAGE" ] || package_fail "no $PACKAGE: package_build did not make it"
 
@@ -15,11 +19,27 @@ unpack_package() {
     mkdir -p "$1" && dpkg-deb -x "$PACKAGE" "$1" || package_fail "dpkg-deb -x $PACKAGE failed"
 }
 
-# copy_source FROM TO: the source tree's own files (tracked or not yet added, not ignored:
-# no build directory), as a fresh checkout would hold them.
-copy_source() {
-    mkdir -p "$2" &&
-        (cd "$1" && git ls-files -z --cached --others --exclude-standard |
-            tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) |
-        tar -C "$2" -xf - || package_fail "cannot copy $1 to $2"
+# lintian_tags FILE: every tag lintian -EvIL +pedantic gives FILE (a .deb or a .changes), one a
+# line, but a spelling error it reads out of a program's machine code: a "word" that is not in
+# the program's data (.rodata, .data) is bytes of .text.
+lintian_tags() {
+    local unpacked report status line word path
+    unpacked=$(mktemp -d "${TMPDIR:-/tmp}/tamborel-lintian.XXXXXX")
+    dpkg-deb -x "$PACKAGE" "$unpacked" || package_fail "dpkg-deb -x $PACKAGE failed"
+    report=$(lintian -EvIL +pedantic --fail-on none "$1" 2>&1)
+    status=$?
+    [ "$status" = 0 ] || package_fail "lintian could not check $1 (status $status): $report"
+    echo "$report" | grep '^[EWIPX]: ' | while IFS= read -r line; do
+        case $line in
+        *": spelling-error-in-binary "*)
+            word=$(echo "$line" | sed 's/.*: spelling-error-in-binary \([^ ]*\) .*/\1/')
+            path=$(echo "$line" | sed -n 's/.* \[\(.*\)\]$/\1/p')
+            objcopy -O binary --only-section=.rodata --only-section=.data "$unpacked/$path" \
+                "$unpacked/data" 2>/dev/null || { echo "$line"; continue; }
+            grep -aqF -- "$word" "$unpacked/data" && echo "$line"
+            ;;
+        *) echo "$line" ;;
+        esac
+    done
+    rm -rf "$unpacked"
 }
