@@ -13,7 +13,7 @@ set(WEB_CATCHING
     main
     # where running out of memory while a file is read or written is a calm failure
     _Z13readFileBytesRKNSt3__24__fs10filesystem4pathEm
-    _Z11stagedBytesi
+    _Z11stagedBytesim
     _Z9writeLineR10TextWriterNSt3__217basic_string_viewIcNS1_11char_traitsIcEEEE
     _Z11reserveTextR10TextWriterm
     _Z14updateTextFileRK9TextFilesRKNSt3__212basic_stringIcNS2_11char_traitsIcEENS2_9allocatorIcEEEERKNS2_8functionIFNS2_8optionalIS8_EER9FileBytesEEEm

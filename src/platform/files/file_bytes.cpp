@@ -91,7 +91,7 @@ FileBytes readFileBytes(const std::filesystem::path& path, std::size_t lines) {
         return bytes;
     // A rewrite in place that was stopped: its staged bytes are the file's, and the copy is
     // finished where this reader may write.
-    if (std::optional<std::string> staged = stagedBytes(fd)) {
+    if (std::optional<std::string> staged = stagedBytes(fd, MostFileBytes)) {
         finishStagedCopy(path, status, *staged);
         bytes.Length = staged->size();
         staged->resize(std::min(staged->find(EndMark), staged->size()));

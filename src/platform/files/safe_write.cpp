@@ -15,6 +15,7 @@
 #include <sys/xattr.h>
 #endif
 
+#include "platform/files/file_bytes.hpp"
 #include "platform/files/file_target.hpp"
 #include "platform/files/staged_copy.hpp"
 
@@ -158,7 +159,8 @@ bool writeInPlace(const FileTarget& target, std::string_view bytes) {
     struct stat status {};
     bool ok = ::fstat(fd, &status) == 0 && sameFile(status, target.Status);
     // A copy a killed write left staged is finished first: it is what the file reads as.
-    if (const std::optional<std::string> staged = ok ? stagedBytes(fd) : std::nullopt)
+    if (const std::optional<std::string> staged =
+            ok ? stagedBytes(fd, MostFileBytes) : std::nullopt)
         ok = finishCopy(fd, *staged);
     if (ok) {
         const Head head = readHead(fd, bytes);

@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files/file_bytes.hpp"
-
 namespace {
 
 // The staging's last bytes: the length of what is staged, its check, and the mark.
@@ -77,7 +75,7 @@ bool stageCopy(int fd, std::size_t at, std::string_view bytes) {
            ::fsync(fd) == 0;
 }
 
-std::optional<std::string> stagedBytes(int fd) {
+std::optional<std::string> stagedBytes(int fd, std::size_t most) {
     struct stat status {};
     if (::fstat(fd, &status) != 0 || static_cast<std::size_t>(status.st_size) < TrailerBytes)
         return std::nullopt;
@@ -88,7 +86,7 @@ std::optional<std::string> stagedBytes(int fd) {
         return std::nullopt;
     const std::uint64_t length = numberAt(trailer.data());
     // Staged past where it is copied to, and no longer than a file the game writes.
-    if (length > MostFileBytes || length > (size - TrailerBytes) / 2)
+    if (length > most || length > (size - TrailerBytes) / 2)
         return std::nullopt;
     try {
         std::string bytes(static_cast<std::size_t>(length), '\0');

@@ -13,7 +13,7 @@
 // Stages `bytes` at offset `at` (at least their length, and past the old text's end mark), the
 // file ending with them; false when they could not all be written and synced.
 bool stageCopy(int fd, std::size_t at, std::string_view bytes);
-// The staged bytes of the file, when it ends with a whole and checked staging.
-std::optional<std::string> stagedBytes(int fd);
+// The staged bytes of the file, when it ends with a whole and checked staging of at most `most`.
+std::optional<std::string> stagedBytes(int fd, std::size_t most);
 // Copies the staged `bytes` over the start, syncs and cuts the file to their length.
 bool finishCopy(int fd, std::string_view bytes);
