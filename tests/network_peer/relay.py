@@ -12,7 +12,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lockstep_checks import fault_said, first_difference  # noqa: E402
-from relay_client import CODE, closed, connect, open_room, receive, send  # noqa: E402
+from relay_client import (CODE, closed, connect, frame, open_room, receive, send,  # noqa: E402
+                          tcp, upgrade_request)
 import relay_client  # noqa: E402
 
 RELAY, PEER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
@@ -100,10 +101,11 @@ def flood(port, until, playing):
             held.append(s)
             count += 1
             if count % 7 == 0:
-                w = connect(port, "/join/" + "A" * 10)
-                if w:
-                    send(w, os.urandom(100))
-                    held.append(w)
+                # A join with a wrong code and a message after it, sent without waiting for the
+                # answer (the relay slows wrong codes), from an address of its own.
+                w = tcp(port, "127.0.0.3", timeout=2)
+                w.sendall(upgrade_request("/join/" + "A" * 10) + frame(os.urandom(100)))
+                held.append(w)
         except OSError:
             pass
         if len(held) > 200:

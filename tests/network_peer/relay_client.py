@@ -36,18 +36,21 @@ def tcp(port, source="127.0.0.1", timeout=5):
                                     source_address=(source, 0))
 
 
+def upgrade_request(path):
+    key = base64.b64encode(os.urandom(16)).decode()
+    return ("GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+            "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n" % (path, key)).encode()
+
+
 def connect(port, path, timeout=5, source="127.0.0.1"):
     """A WebSocket connection; None when the relay refuses it."""
     try:
         s = tcp(port, source, timeout)
     except OSError:
         return None
-    key = base64.b64encode(os.urandom(16)).decode()
     answer = b""
     try:
-        s.sendall(("GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-                   "Connection: Upgrade\r\nSec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n"
-                   "\r\n" % (path, key)).encode())
+        s.sendall(upgrade_request(path))
         # Byte by byte: what follows the answer is the first message.
         while not answer.endswith(b"\r\n\r\n") and len(answer) < 4096:
             more = s.recv(1)
@@ -133,10 +136,14 @@ def close_said(s, timeout=10):
         if got is None:
             return None
         if got[0] == 8:
-            payload = got[1]
-            code = struct.unpack(">H", payload[:2])[0] if len(payload) >= 2 else None
-            return code, payload[2:].decode(errors="replace")
+            return close_of(got[1])
     return None
+
+
+def close_of(payload):
+    """(code, reason) of a close frame's payload."""
+    code = struct.unpack(">H", payload[:2])[0] if len(payload) >= 2 else None
+    return code, payload[2:].decode(errors="replace")
 
 
 def open_room(port, source="127.0.0.1"):

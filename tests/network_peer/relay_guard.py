@@ -1,7 +1,7 @@
 """The relay against strangers on 127.0.0.1: readers that stall, endless empty fragments, a frame
 that declares 100 MB, faults of every kind, descriptors running out, wrong room codes, its memory
 budget; each time the relay holds, says why it closed what it closed, and a real pair still meets.
-    python3 relay_guard.py RELAY_PROGRAM"""
+    python3 relay_guard.py RELAY_PROGRAM [TEST...]"""
 import os
 import select
 import socket
@@ -12,7 +12,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from relay_client import (close_said, connect, cpu_seconds, frame, memory_kib,  # noqa: E402
+from relay_client import (close_of, close_said, connect, cpu_seconds, frame, memory_kib,  # noqa: E402
                           open_room, read_frame, receive, send, start_relay, stop, tcp)
 
 RELAY = os.path.abspath(sys.argv[1])
@@ -144,9 +144,9 @@ def memory_budget():
     held, refused = [], None
     for i in range(2000):
         s = connect(port, "/new", source="127.0.1.%d" % (1 + i % 200))
-        message = s and receive(s)
-        if not message or not message[1].startswith(b"room "):
-            refused = s and close_said(s)
+        message = s and read_frame(s)
+        if not message or message[0] != 1:
+            refused = message and message[0] == 8 and close_of(message[1])
             break
         held.append((s, message[1][5:].decode()))
     check(refused is not None and refused[0] == 1013 and "full" in refused[1] and
@@ -363,14 +363,10 @@ def wrong_codes():
     stop(relay)
 
 
-version()
-stalled_readers()
-memory_budget()
-endless_continuations()
-huge_frame()
-faults()
-descriptor_cap()
-descriptors_run_out()
-wrong_codes()
+TESTS = [version, stalled_readers, memory_budget, endless_continuations, huge_frame, faults,
+         descriptor_cap, descriptors_run_out, wrong_codes]
+for test in TESTS:
+    if len(sys.argv) < 3 or test.__name__ in sys.argv[2:]:
+        test()
 print("%d passed, %d failed" % (len(passed), len(failures)))
 sys.exit(1 if failures else 0)
