@@ -11,9 +11,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <string>
 #include <thread>
@@ -64,22 +67,54 @@ struct Link {
     }
 };
 
+// poll, again when a signal interrupts it.
+int waitFor(pollfd& ready, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const int got = ::poll(&ready, 1, ms);
+        if (got >= 0 || errno != EINTR)
+            return got;
+        ms = static_cast<int>(
+            std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          deadline - std::chrono::steady_clock::now())
+                                          .count()));
+    }
+}
+
+// Each connection from an address of its own in 127.1/16: thousands a second, each leaving its
+// port in TIME_WAIT as this side ends first, would use up the ports of one address.
 void open(Link& link) {
-    link.Socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    static std::uint32_t next = 0;
+    const std::uint32_t host = next++ % (254 * 254);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr =
+        htonl((127U << 24) | (1U << 16) | ((1 + host / 254) << 8) | (1 + host % 254));
     sockaddr_in where{};
     where.sin_family = AF_INET;
     where.sin_port = htons(relayPort());
     where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    link.Socket = ::socket(AF_INET, SOCK_STREAM, 0);
     if (link.Socket < 0 ||
-        ::connect(link.Socket, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0)
-        fuzz_support::fault("cannot connect to the relay");
+        ::bind(link.Socket, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0)
+        fuzz_support::fault(std::string("cannot make a connection: ") + std::strerror(errno));
+    if (::connect(link.Socket, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0)
+        return;
+    // Interrupted (libFuzzer's timer), the connection goes on being made.
+    int failure = errno;
+    pollfd made{link.Socket, POLLOUT, 0};
+    socklen_t length = sizeof failure;
+    if (failure == EINTR && waitFor(made, DeadlineMs) > 0)
+        ::getsockopt(link.Socket, SOL_SOCKET, SO_ERROR, &failure, &length);
+    if (failure != 0)
+        fuzz_support::fault(std::string("cannot connect to the relay: ") + std::strerror(failure));
 }
 
 void sendBytes(const Link& link, const std::string& bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {
         pollfd ready{link.Socket, POLLOUT, 0};
-        if (::poll(&ready, 1, DeadlineMs) <= 0)
+        if (waitFor(ready, DeadlineMs) <= 0)
             return; // the relay does not read: its deadlines see to that
         const ssize_t sent =
             ::send(link.Socket, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -98,7 +133,7 @@ template <typename Done> bool readUntil(const Link& link, std::string& into, int
                                               deadline - std::chrono::steady_clock::now())
                                               .count());
         pollfd ready{link.Socket, POLLIN, 0};
-        if (left <= 0 || ::poll(&ready, 1, left) <= 0)
+        if (left <= 0 || waitFor(ready, left) <= 0)
             return true;
         const ssize_t got = ::recv(link.Socket, buffer, sizeof buffer, MSG_DONTWAIT);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
                      "tamborel-relay: taking up to %zu connections (%zu descriptors), %zu MiB "
                      "of memory\n",
                      serving.Connections, serving.Descriptors,
-                     start.Limits.MemoryBytes / (1024 * 1024));
+                     start.Limits.MemoryBytes / (std::size_t{1024} * 1024));
     };
     start.Log = [](std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());

@@ -28,13 +28,14 @@ namespace {
 
 // What a connection holds beyond its messages (itself, its socket, its timer), and more while it
 // says what it wants (its request, and the WebSocket stream that answers it).
-constexpr std::size_t ConnectionBytes = 4 * 1024;
-constexpr std::size_t AskingBytes = 16 * 1024;
-constexpr std::size_t RequestBytes = 8 * 1024; // the longest request header
-constexpr std::size_t FrameBytes = 64;         // a queued frame's own bookkeeping
+constexpr std::size_t KiB = 1024;
+constexpr std::size_t ConnectionBytes = 4 * KiB;
+constexpr std::size_t AskingBytes = 16 * KiB;
+constexpr std::size_t RequestBytes = 8 * KiB; // the longest request header
+constexpr std::size_t FrameBytes = 64;        // a queued frame's own bookkeeping
 // What a reader may always have queued, the whole relay's budget spent or not: a game's reader
 // holds a message or two at a time.
-constexpr std::size_t AlwaysQueued = 32 * 1024;
+constexpr std::size_t AlwaysQueued = 32 * KiB;
 
 enum class Phase { Asking, Waiting, Accepting, InRoom, Closing, Gone };
 

@@ -20,7 +20,7 @@ rlim_t mostForOneProcess() {
     rlim_t most = 0;
     if (file >> most && most > 0)
         return most;
-    return 1024 * 1024;
+    return rlim_t{1024} * 1024;
 }
 
 std::size_t openNow() {

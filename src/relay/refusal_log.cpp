@@ -1,5 +1,7 @@
 #include "relay/refusal_log.hpp"
 
+#include <cmath>
+
 namespace relay {
 
 namespace {
@@ -13,8 +15,7 @@ std::string lineFor(Why why, const std::string& address) {
 
 void sayCount(RefusalLog& log, Why why, RefusalLog::Kind& kind, double now) {
     std::string line = "tamborel-relay: " + std::to_string(kind.Unsaid) + " more like it in " +
-                       std::to_string(static_cast<long>(now - kind.LastLine + 0.5)) +
-                       " s: " + logged(why);
+                       std::to_string(std::lround(now - kind.LastLine)) + " s: " + logged(why);
     if (!kind.LastAddress.empty())
         line += ", the last from " + kind.LastAddress;
     log.Write(line);

@@ -24,7 +24,7 @@ using tcp = asio::ip::tcp;
 using std::chrono::milliseconds;
 
 constexpr milliseconds FirstBackOff{10}, LongestBackOff{1000};
-constexpr std::size_t TrimAfterBytes = 1024 * 1024; // freed since the last look
+constexpr std::size_t TrimAfterBytes = std::size_t{1024} * 1024; // freed since the last look
 
 struct Listener {
     Listener(asio::io_context& io, RelayLoop& loop) : Acceptor(io), Pause(io), Loop(loop) {}

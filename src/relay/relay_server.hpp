@@ -21,9 +21,9 @@ struct RelayLimits {
     int IdleSeconds = 120;           // a connection from which nothing comes is closed
     int HandshakeSeconds = 5;        // to say what a connection wants and be in a room
     double CloseSeconds = 3;         // to send what is queued and the close frame
-    std::size_t QueuedBytesPerConnection = 256 * 1024; // waiting for a slow reader
-    std::size_t MemoryBytes = 256 * 1024 * 1024;       // the whole relay's budget
-    double WrongCodesPerSecond = 2;                    // from one address, after a few at once
+    std::size_t QueuedBytesPerConnection = std::size_t{256} * 1024; // waiting for a slow reader
+    std::size_t MemoryBytes = std::size_t{256} * 1024 * 1024;       // the whole relay's budget
+    double WrongCodesPerSecond = 2; // from one address, after a few at once
     double WrongCodesBurst = 5;
 };
 
