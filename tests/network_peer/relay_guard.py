@@ -1,6 +1,7 @@
 """The relay against strangers on 127.0.0.1: readers that stall, endless empty fragments, a frame
 that declares 100 MB, faults of every kind, descriptors running out, wrong room codes, its memory
-budget; each time the relay holds, says why it closed what it closed, and a real pair still meets.
+budget, a stop by signal; each time the relay holds, says why it closed what it closed, and a real
+pair still meets.
     python3 relay_guard.py RELAY_PROGRAM [TEST...]"""
 import os
 import select
@@ -363,8 +364,26 @@ def wrong_codes():
     stop(relay)
 
 
+def stopping():
+    """SIGTERM: every game is told that the relay stops, and the relay ends calmly."""
+    relay, port, _ = started()
+    if not relay:
+        return
+    a, b = pair(port)
+    waiting, _ = open_room(port)
+    relay.terminate()
+    told = [close_said(s, 10) for s in (a, b, waiting)]
+    try:
+        status = relay.wait(20)
+    except subprocess.TimeoutExpired:
+        status = None
+        stop(relay)
+    check(all(t == (1001, "the relay is stopping") for t in told) and status == 0,
+          "each game is told the relay stops, and it ends with status 0: %s %s" % (told, status))
+
+
 TESTS = [version, stalled_readers, memory_budget, endless_continuations, huge_frame, faults,
-         descriptor_cap, descriptors_run_out, wrong_codes]
+         descriptor_cap, descriptors_run_out, wrong_codes, stopping]
 for test in TESTS:
     if len(sys.argv) < 3 or test.__name__ in sys.argv[2:]:
         test()
