@@ -349,7 +349,8 @@ def wrong_codes():
     if not relay:
         return
     counts = []
-    until = time.monotonic() + 4
+    began = time.monotonic()
+    until = began + 4
     threads = [threading.Thread(target=guess, args=(port, until, counts)) for _ in range(8)]
     for t in threads:
         t.start()
@@ -360,7 +361,10 @@ def wrong_codes():
     check(sum(counts) <= 40, "%d wrong codes answered in 4 s from one address" % sum(counts))
     check(meets, "a pair from another address meets meanwhile")
     said = log_lines(log, "room code")
-    check(1 <= len(said) <= 3, "the log says the wrong codes in a line or two: %s" % said[:2])
+    # A line for each kind (a wrong code, a turn that came too late), then one each 10 s.
+    windows = 1 + int((time.monotonic() - began) / 10)
+    check(1 <= len(said) <= 2 * windows,
+          "the log says the wrong codes in a line or two: %s" % said[:2])
     stop(relay)
 
 
