@@ -1,7 +1,8 @@
 """`make bench`'s network figures. Two headless games kept in step with real time, as the window
 is, play over 127.0.0.1 through a proxy that delays what it carries: the time from the frame
 that takes a key to the frame that shows it, against a game alone, and the stalls per minute
-with a jittered round trip. Then the relay with 1,000 open rooms (tools/relay_load.py).
+with a jittered round trip. Then the relay with 1,000 open rooms (tools/relay_load.py), and its
+memory under readers that stall against its budgets (bench/relay_memory.py).
 Figures to read; nothing here passes or fails.
     python3 bench/network.py BUILD_DIRECTORY"""
 import os
@@ -124,6 +125,8 @@ def main():
     print("relay: 1,000 open rooms, each game sending 60 messages a second:", flush=True)
     subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "relay_load.py"), RELAY,
                     "1000", "10"], check=False)
+    subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "relay_memory.py"), RELAY],
+                   check=False)
     return 0
 
 

@@ -1,245 +1,159 @@
 #include "relay/relay_server.hpp"
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
-#include <chrono>
-#include <deque>
-#include <memory>
-#include <unordered_map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
-#include "relay/rate_limit.hpp"
-#include "relay/room_code.hpp"
+#include <algorithm>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+
+#include "relay/connection.hpp"
+#include "relay/descriptor_limit.hpp"
 
 namespace relay {
 
 namespace {
 
 namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
+using std::chrono::milliseconds;
 
-double secondsNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+constexpr milliseconds FirstBackOff{10}, LongestBackOff{1000};
+constexpr std::size_t TrimAfterBytes = std::size_t{1024} * 1024; // freed since the last look
+
+struct Listener {
+    Listener(asio::io_context& io, RelayLoop& loop) : Acceptor(io), Pause(io), Loop(loop) {}
+    tcp::acceptor Acceptor;
+    asio::steady_timer Pause;
+    RelayLoop& Loop;
+    milliseconds BackOff{0};
+};
+
+bool outOfDescriptors(const boost::system::error_code& failure) {
+    const int code = failure.value();
+    return failure.category() == boost::system::system_category() &&
+           (code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM);
 }
 
-struct Member;
+void acceptNext(Listener& listener);
 
-struct Room {
-    std::string Code;
-    std::string CreatorAddress;
-    std::weak_ptr<Member> Members[2];
-};
-
-struct RelayState {
-    RelayLimits Limits;
-    std::unordered_map<std::string, std::shared_ptr<Room>> Rooms;
-    std::unordered_map<std::string, int> ConnectionsByAddress, RoomsByAddress;
-    std::size_t Connections = 0;
-};
-
-void dropRoom(RelayState& state, const std::shared_ptr<Room>& room);
-
-struct Outgoing {
-    bool Text = false;
-    std::string Bytes;
-};
-
-// One connection: a game in a room, or one on its way to one.
-struct Member : std::enable_shared_from_this<Member> {
-    Member(RelayState& state, tcp::socket socket, std::string address)
-        : State(state), Socket(std::move(socket)), Address(std::move(address)),
-          Rate(rateLimit(state.Limits.MessagesPerSecond, state.Limits.Burst, secondsNow())) {
-        ++State.Connections;
-        ++State.ConnectionsByAddress[Address];
-    }
-    ~Member() {
-        --State.Connections;
-        if (--State.ConnectionsByAddress[Address] == 0)
-            State.ConnectionsByAddress.erase(Address);
-    }
-
-    RelayState& State;
-    websocket::stream<beast::tcp_stream> Socket;
-    std::string Address;
-    RateLimit Rate;
-    beast::flat_buffer Buffer;
-    http::request<http::string_body> Request;
-    std::shared_ptr<Room> InRoom;
-    int Side = 0;
-    std::deque<Outgoing> Outbox;
-    bool Writing = false;
-    bool Finished = false;
-
-    void start() {
-        beast::get_lowest_layer(Socket).expires_after(
-            std::chrono::seconds(State.Limits.HandshakeSeconds));
-        http::async_read(Socket.next_layer(), Buffer, Request,
-                         [self = shared_from_this()](beast::error_code failure, std::size_t) {
-                             self->onRequest(failure);
-                         });
-    }
-
-    void onRequest(beast::error_code failure) {
-        if (failure || !websocket::is_upgrade(Request))
-            return finish();
-        beast::get_lowest_layer(Socket).expires_never();
-        websocket::stream_base::timeout timeouts{};
-        timeouts.handshake_timeout = std::chrono::seconds(State.Limits.HandshakeSeconds);
-        timeouts.idle_timeout = std::chrono::seconds(State.Limits.IdleSeconds);
-        timeouts.keep_alive_pings = false;
-        Socket.set_option(timeouts);
-        Socket.read_message_max(State.Limits.MessageBytes);
-        Socket.async_accept(Request, [self = shared_from_this()](beast::error_code failure) {
-            self->onAccepted(failure);
-        });
-    }
-
-    void onAccepted(beast::error_code failure) {
-        if (failure)
-            return finish();
-        const std::string_view target(Request.target().data(), Request.target().size());
-        if (target == "/new")
-            openRoom();
-        else if (target.starts_with("/join/"))
-            joinRoom(std::string(target.substr(6)));
-        else
-            return finish();
-        if (!Finished)
-            read();
-    }
-
-    void openRoom() {
-        int& rooms = State.RoomsByAddress[Address];
-        std::optional<std::string> code = newRoomCode();
-        if (rooms >= State.Limits.RoomsPerAddress || !code || State.Rooms.contains(*code))
-            return finish();
-        ++rooms;
-        InRoom = std::make_shared<Room>(Room{*code, Address, {}});
-        InRoom->Members[0] = weak_from_this();
-        State.Rooms[*code] = InRoom;
-        deliver({true, "room " + *code});
-    }
-
-    void joinRoom(const std::string& code) {
-        const auto found = looksLikeRoomCode(code) ? State.Rooms.find(code) : State.Rooms.end();
-        if (found == State.Rooms.end() || found->second->Members[0].expired() ||
-            !found->second->Members[1].expired())
-            return finish();
-        InRoom = found->second;
-        Side = 1;
-        InRoom->Members[1] = weak_from_this();
-    }
-
-    void read() {
-        Buffer.clear();
-        Socket.async_read(Buffer,
-                          [self = shared_from_this()](beast::error_code failure, std::size_t) {
-                              self->onRead(failure);
-                          });
-    }
-
-    void onRead(beast::error_code failure) {
-        if (failure || Finished || !takeToken(Rate, secondsNow()))
-            return finish();
-        if (!Socket.got_binary())
-            return finish();
-        if (InRoom)
-            if (const std::shared_ptr<Member> other = InRoom->Members[1 - Side].lock())
-                other->deliver({false, beast::buffers_to_string(Buffer.data())});
-        read();
-    }
-
-    void deliver(Outgoing message) {
-        if (Finished)
-            return;
-        if (Outbox.size() >= State.Limits.QueuedPerConnection)
-            return finish();
-        Outbox.push_back(std::move(message));
-        if (!Writing)
-            writeNext();
-    }
-
-    void writeNext() {
-        if (Outbox.empty() || Finished) {
-            Writing = false;
-            return;
-        }
-        Writing = true;
-        Socket.text(Outbox.front().Text);
-        Socket.async_write(asio::buffer(Outbox.front().Bytes),
-                           [self = shared_from_this()](beast::error_code failure, std::size_t) {
-                               if (failure)
-                                   return self->finish();
-                               self->Outbox.pop_front();
-                               self->writeNext();
-                           });
-    }
-
-    // Ends this connection, and with it the room and the other's connection.
-    void finish() {
-        if (Finished)
-            return;
-        Finished = true;
-        if (InRoom) {
-            const std::shared_ptr<Room> room = std::move(InRoom);
-            dropRoom(State, room);
-            if (const std::shared_ptr<Member> other = room->Members[1 - Side].lock())
-                other->finish();
-        }
-        beast::error_code ignored;
-        beast::get_lowest_layer(Socket).socket().shutdown(tcp::socket::shutdown_both, ignored);
-        beast::get_lowest_layer(Socket).close();
-    }
-};
-
-void dropRoom(RelayState& state, const std::shared_ptr<Room>& room) {
-    const auto found = state.Rooms.find(room->Code);
-    if (found == state.Rooms.end() || found->second != room)
-        return;
-    state.Rooms.erase(found);
-    if (--state.RoomsByAddress[room->CreatorAddress] <= 0)
-        state.RoomsByAddress.erase(room->CreatorAddress);
-}
-
-void acceptNext(tcp::acceptor& acceptor, RelayState& state) {
-    acceptor.async_accept([&acceptor, &state](beast::error_code failure, tcp::socket socket) {
-        if (!failure) {
-            beast::error_code unknown;
-            const tcp::endpoint peer = socket.remote_endpoint(unknown);
-            const std::string address = unknown ? "" : peer.address().to_string();
-            const auto known = state.ConnectionsByAddress.find(address);
-            const int fromThere = known == state.ConnectionsByAddress.end() ? 0 : known->second;
-            if (!unknown && state.Connections < state.Limits.Connections &&
-                fromThere < state.Limits.ConnectionsPerAddress)
-                std::make_shared<Member>(state, std::move(socket), address)->start();
-        }
-        acceptNext(acceptor, state);
+// No descriptor for the next connection: the one that has waited longest without a room makes
+// way, and accepting waits a little longer each time until descriptors come back.
+void backOff(Listener& listener) {
+    noteRefusal(listener.Loop.Log, Why::OutOfDescriptors, "", secondsNow());
+    makeWay(listener.Loop);
+    listener.BackOff = std::clamp(2 * listener.BackOff, FirstBackOff, LongestBackOff);
+    listener.Pause.expires_after(listener.BackOff);
+    listener.Pause.async_wait([&listener](boost::system::error_code failure) {
+        if (!failure)
+            acceptNext(listener);
     });
 }
 
-} // namespace
+void acceptNext(Listener& listener) {
+    listener.Acceptor.async_accept(
+        [&listener](boost::system::error_code failure, tcp::socket socket) {
+            if (failure == asio::error::operation_aborted || !listener.Acceptor.is_open())
+                return;
+            if (outOfDescriptors(failure))
+                return backOff(listener);
+            listener.BackOff = milliseconds{0};
+            if (!failure)
+                takeConnection(listener.Loop, std::move(socket));
+            acceptNext(listener);
+        });
+}
 
-bool runRelay(unsigned short port, const RelayLimits& limits,
-              const std::function<void(unsigned short)>& listening, std::string& problem) {
-    asio::io_context io(1);
-    tcp::acceptor acceptor(io);
+// Once a second: the log's counts, the addresses whose wrong codes are forgotten, and memory
+// handed back to the system after much was freed.
+struct Housekeeping {
+    Housekeeping(asio::io_context& io, RelayLoop& loop) : Timer(io), Loop(loop) {}
+    asio::steady_timer Timer;
+    RelayLoop& Loop;
+    std::size_t MostUsed = 0;
+};
+
+void keepHouse(Housekeeping& house) {
+    house.Timer.expires_after(std::chrono::seconds(1));
+    house.Timer.async_wait([&house](boost::system::error_code failure) {
+        if (failure)
+            return;
+        const double now = secondsNow();
+        sayUnsaid(house.Loop.Log, now);
+        forgetSettled(house.Loop.Guesses, now);
+        const std::size_t used = house.Loop.Memory.Used.load();
+        house.MostUsed = std::max(house.MostUsed, used);
+#if defined(__GLIBC__)
+        if (house.MostUsed > used + TrimAfterBytes) {
+            malloc_trim(0);
+            house.MostUsed = used;
+        }
+#endif
+        keepHouse(house);
+    });
+}
+
+bool listen(tcp::acceptor& acceptor, unsigned short port, std::string& problem) {
     const tcp::endpoint where(tcp::v4(), port);
-    beast::error_code failure;
+    boost::system::error_code failure;
     if (acceptor.open(where.protocol(), failure) ||
         acceptor.set_option(tcp::acceptor::reuse_address(true), failure) ||
         acceptor.bind(where, failure) || acceptor.listen(1024, failure)) {
         problem = "cannot listen on port " + std::to_string(port) + ": " + failure.message();
         return false;
     }
-    RelayState state{limits, {}, {}, {}, 0};
-    listening(acceptor.local_endpoint().port());
-    acceptNext(acceptor, state);
+    return true;
+}
+
+} // namespace
+
+bool runRelay(const RelayStart& start, std::string& problem) {
+    asio::io_context io(1);
+    const Descriptors descriptors = raiseDescriptorLimit();
+    MemoryBudget memory(start.Limits.MemoryBytes);
+    RefusalLog log([&start](std::string_view line) {
+        if (start.Log)
+            start.Log(line);
+    });
+    RelayLoop loop(io, start.Limits, memory, connectionCap(start.Limits.Connections, descriptors),
+                   log);
+    Listener listener(io, loop);
+    if (!listen(listener.Acceptor, start.Port, problem))
+        return false;
+    Housekeeping house(io, loop);
+    asio::signal_set signals(io);
+    asio::steady_timer ending(io);
+    if (start.StopOnSignals) {
+        signals.add(SIGINT);
+        signals.add(SIGTERM);
+        signals.async_wait([&](boost::system::error_code failure, int) {
+            if (failure)
+                return;
+            boost::system::error_code ignored;
+            listener.Acceptor.close(ignored);
+            listener.Pause.cancel();
+            house.Timer.cancel();
+            closeEveryone(loop, false);
+            ending.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(
+                std::chrono::duration<double>(start.Limits.CloseSeconds)));
+            ending.async_wait([&io](boost::system::error_code) { io.stop(); });
+        });
+    }
+    if (start.Listening)
+        start.Listening(
+            {listener.Acceptor.local_endpoint().port(), loop.ConnectionCap, descriptors.Limit});
+    acceptNext(listener);
+    keepHouse(house);
     io.run();
+    // What is left ends here, while the loop it counts itself in is still there.
+    closeEveryone(loop, true);
+    io.restart();
+    io.poll();
     return true;
 }
 

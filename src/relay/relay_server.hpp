@@ -1,28 +1,48 @@
 #pragma once
 // The relay: pairs two games by a room code and forwards their messages within the pair only.
 // A game asks "/new" for a room and is sent "room CODE" (a text message); the other comes to
-// "/join/CODE". When either leaves, the room is dropped and the other's link closed.
+// "/join/CODE". When either leaves, the room is dropped and the other's link closed, with a
+// close frame that says why. What it holds in memory has a budget, for each connection and for
+// the whole relay.
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace relay {
 
 struct RelayLimits {
-    std::size_t MessageBytes = 16 * 1024 + 64; // a game's largest message
-    double MessagesPerSecond = 300;            // a game sends 120 a second: frames and checks
+    std::size_t MessageBytes = 16 * 1024 + 64; // a game's largest message, all its fragments
+    double FramesPerSecond = 300;              // a game sends 61 messages a second, one frame each
     double Burst = 600;
     int RoomsPerAddress = 8;
     int ConnectionsPerAddress = 16;
-    std::size_t Connections = 20000;       // in all
-    int IdleSeconds = 120;                 // a room where nothing comes is dropped
-    int HandshakeSeconds = 5;              // to say what a connection wants
-    std::size_t QueuedPerConnection = 512; // messages waiting for a slow reader
+    std::size_t Connections = 20000; // in all, fewer when the descriptors are fewer
+    int IdleSeconds = 120;           // a connection from which nothing comes is closed
+    int HandshakeSeconds = 5;        // to say what a connection wants and be in a room
+    double CloseSeconds = 3;         // to send what is queued and the close frame
+    std::size_t QueuedBytesPerConnection = std::size_t{256} * 1024; // waiting for a slow reader
+    std::size_t MemoryBytes = std::size_t{256} * 1024 * 1024;       // the whole relay's budget
+    double WrongCodesPerSecond = 2; // from one address, after a few at once
+    double WrongCodesBurst = 5;
 };
 
-// Listens on `port` (0: any free one), tells the port it got, and serves until the process
-// ends. False, with the reason in `problem`, when it cannot listen.
-bool runRelay(unsigned short port, const RelayLimits& limits,
-              const std::function<void(unsigned short)>& listening, std::string& problem);
+struct Serving {
+    unsigned short Port = 0;
+    std::size_t Connections = 0; // the cap, after the descriptors
+    std::size_t Descriptors = 0;
+};
+
+struct RelayStart {
+    unsigned short Port = 7421; // 0: any free one
+    RelayLimits Limits;
+    bool StopOnSignals = true; // SIGINT and SIGTERM: every connection is told, then it ends
+    std::function<void(const Serving&)> Listening;
+    std::function<void(std::string_view line)> Log;
+};
+
+// Listens, tells what it serves, and serves until the process ends or a signal stops it. False,
+// with the reason in `problem`, when it cannot listen.
+bool runRelay(const RelayStart& start, std::string& problem);
 
 } // namespace relay

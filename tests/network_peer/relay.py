@@ -1,11 +1,9 @@
 """The relay on 127.0.0.1: rooms by code, forwarding within the pair only, its limits, idle
 rooms dropped, and a flood of connections and junk while a pair of games keeps playing.
     python3 relay.py RELAY_PROGRAM PEER_PROGRAM"""
-import base64
 import os
 import re
 import socket
-import struct
 import subprocess
 import sys
 import tempfile
@@ -14,12 +12,14 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lockstep_checks import fault_said, first_difference  # noqa: E402
+from relay_client import (CODE, closed, connect, frame, open_room, receive, send,  # noqa: E402
+                          tcp, upgrade_request)
+import relay_client  # noqa: E402
 
 RELAY, PEER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 passed, failures = [], []
 SCRATCH = tempfile.TemporaryDirectory()
 ENVIRONMENT = dict(os.environ, TMPDIR=SCRATCH.name)
-CODE = re.compile(r"^[0-9A-HJKMNP-TV-Z]{10}$")
 
 
 def check(condition, what):
@@ -28,103 +28,10 @@ def check(condition, what):
 
 
 def start_relay(*more):
-    relay = subprocess.Popen([RELAY, "--port", "0", *more], stdout=subprocess.PIPE, text=True)
-    line = relay.stdout.readline()
-    found = re.search(r"listening on port (\d+)", line)
-    if not found:
-        relay.kill()
-        raise RuntimeError("the relay did not start: " + line)
-    return relay, int(found.group(1))
+    return relay_client.start_relay(RELAY, *more)
 
 
-def stop(relay):
-    relay.kill()
-    relay.wait(30)
-
-
-def connect(port, path, timeout=5):
-    """A WebSocket client of our own; None when the relay refuses the connection."""
-    s = socket.create_connection(("127.0.0.1", port), timeout=timeout)
-    key = base64.b64encode(os.urandom(16)).decode()
-    s.sendall(("GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-               "Connection: Upgrade\r\nSec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n"
-               % (path, key)).encode())
-    answer = b""
-    try:
-        # Byte by byte: what follows the answer is the first message.
-        while not answer.endswith(b"\r\n\r\n") and len(answer) < 4096:
-            more = s.recv(1)
-            if not more:
-                break
-            answer += more
-    except OSError:
-        pass
-    if not answer.startswith(b"HTTP/1.1 101"):
-        s.close()
-        return None
-    return s
-
-
-def send(s, payload, opcode=2):
-    mask = os.urandom(4)
-    header = bytes([0x80 | opcode])
-    n = len(payload)
-    if n < 126:
-        header += bytes([0x80 | n])
-    elif n < 65536:
-        header += bytes([0x80 | 126]) + struct.pack(">H", n)
-    else:
-        header += bytes([0x80 | 127]) + struct.pack(">Q", n)
-    masked = bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
-    try:
-        s.sendall(header + mask + masked)
-        return True
-    except OSError:
-        return False
-
-
-def read_exactly(s, n):
-    data = b""
-    while len(data) < n:
-        more = s.recv(n - len(data))
-        if not more:
-            raise ConnectionError
-        data += more
-    return data
-
-
-def receive(s, timeout=5):
-    """(opcode, payload), or None when the connection closed (or nothing came in time)."""
-    s.settimeout(timeout)
-    try:
-        first, second = read_exactly(s, 2)
-        n = second & 0x7F
-        if n == 126:
-            n = struct.unpack(">H", read_exactly(s, 2))[0]
-        elif n == 127:
-            n = struct.unpack(">Q", read_exactly(s, 8))[0]
-        payload = read_exactly(s, n)
-        opcode = first & 0x0F
-        return None if opcode == 8 else (opcode, payload)
-    except (OSError, ConnectionError):
-        return None
-
-
-def closed(s, timeout=10):
-    """Whether the relay closes the connection, reading past anything still coming."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if receive(s, max(0.1, deadline - time.monotonic())) is None:
-            return True
-    return False
-
-
-def open_room(port):
-    s = connect(port, "/new")
-    message = s and receive(s)
-    if not message or message[0] != 1 or not message[1].startswith(b"room "):
-        return s, None
-    return s, message[1][5:].decode()
+stop = relay_client.stop
 
 
 def rooms_and_forwarding():
@@ -194,10 +101,11 @@ def flood(port, until, playing):
             held.append(s)
             count += 1
             if count % 7 == 0:
-                w = connect(port, "/join/" + "A" * 10)
-                if w:
-                    send(w, os.urandom(100))
-                    held.append(w)
+                # A join with a wrong code and a message after it, sent without waiting for the
+                # answer (the relay slows wrong codes), from an address of its own.
+                w = tcp(port, "127.0.0.3", timeout=2)
+                w.sendall(upgrade_request("/join/" + "A" * 10) + frame(os.urandom(100)))
+                held.append(w)
         except OSError:
             pass
         if len(held) > 200:

@@ -10,12 +10,15 @@ namespace {
 
 const char* const Usage =
     "Usage: tamborel-relay [--port N] [--rooms-per-address N] [--idle-seconds N]\n"
-    "                      [--messages-per-second N]\n"
+    "                      [--messages-per-second N] [--memory-mib N]\n"
+    "       tamborel-relay --help | --version\n"
     "Pairs two Tamborel games by a room code and forwards their messages.\n"
     "  --port N               listen on port N (default 7421; 0 for any free one)\n"
     "  --rooms-per-address N  rooms one address may hold open (default 8)\n"
     "  --idle-seconds N       a room where nothing comes for N seconds is dropped (default 120)\n"
     "  --messages-per-second N  what one game may send (default 300, twice that at once)\n"
+    "  --memory-mib N         the relay's memory budget; past it new rooms are refused\n"
+    "                         (default 256)\n"
     "  --help                 show this text and end\n"
     "  --version              show the version and end\n";
 
@@ -25,52 +28,62 @@ bool readNumber(const char* text, long lowest, long highest, long& value) {
     return *text && !*end && value >= lowest && value <= highest;
 }
 
+bool isOption(const std::string& name) {
+    return name == "--port" || name == "--rooms-per-address" || name == "--idle-seconds" ||
+           name == "--messages-per-second" || name == "--memory-mib";
+}
+
+void setOption(const std::string& name, long value, relay::RelayStart& start) {
+    relay::RelayLimits& limits = start.Limits;
+    if (name == "--port") {
+        start.Port = static_cast<unsigned short>(value);
+    } else if (name == "--idle-seconds") {
+        limits.IdleSeconds = static_cast<int>(value);
+    } else if (name == "--messages-per-second") {
+        limits.FramesPerSecond = static_cast<double>(value);
+        limits.Burst = 2 * limits.FramesPerSecond;
+    } else if (name == "--memory-mib") {
+        limits.MemoryBytes = static_cast<std::size_t>(value) * 1024 * 1024;
+    } else {
+        limits.RoomsPerAddress = static_cast<int>(value);
+        limits.ConnectionsPerAddress = static_cast<int>(2 * value);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    long port = 7421;
-    relay::RelayLimits limits;
+    relay::RelayStart start;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         long value = 0;
-        if (name == "--help") {
-            std::fputs(Usage, stdout);
+        if (name == "--help" || name == "--version") {
+            std::fputs(name == "--help" ? Usage : "tamborel-relay " TAMBOREL_VERSION "\n", stdout);
             return 0;
         }
-        if (name == "--version") {
-            std::fputs("tamborel-relay " TAMBOREL_VERSION "\n", stdout);
-            return 0;
-        }
-        const bool known = name == "--port" || name == "--rooms-per-address" ||
-                           name == "--idle-seconds" || name == "--messages-per-second";
-        if (!known || i + 1 >= argc ||
+        if (!isOption(name) || i + 1 >= argc ||
             !readNumber(argv[++i], name == "--port" ? 0 : 1, name == "--port" ? 65535 : 1000000,
                         value)) {
             std::fprintf(stderr, "tamborel-relay: '%s' is not understood; try --help\n",
                          name.c_str());
             return 2;
         }
-        if (name == "--port")
-            port = value;
-        else if (name == "--idle-seconds")
-            limits.IdleSeconds = static_cast<int>(value);
-        else if (name == "--messages-per-second") {
-            limits.MessagesPerSecond = static_cast<double>(value);
-            limits.Burst = 2 * limits.MessagesPerSecond;
-        } else {
-            limits.RoomsPerAddress = static_cast<int>(value);
-            limits.ConnectionsPerAddress = static_cast<int>(2 * value);
-        }
+        setOption(name, value, start);
     }
+    start.Listening = [&start](const relay::Serving& serving) {
+        std::printf("tamborel-relay: listening on port %u\n", serving.Port);
+        std::fflush(stdout);
+        std::fprintf(stderr,
+                     "tamborel-relay: taking up to %zu connections (%zu descriptors), %zu MiB "
+                     "of memory\n",
+                     serving.Connections, serving.Descriptors,
+                     start.Limits.MemoryBytes / (std::size_t{1024} * 1024));
+    };
+    start.Log = [](std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    };
     std::string problem;
-    const bool served = relay::runRelay(
-        static_cast<unsigned short>(port), limits,
-        [](unsigned short bound) {
-            std::printf("tamborel-relay: listening on port %u\n", bound);
-            std::fflush(stdout);
-        },
-        problem);
-    if (!served) {
+    if (!relay::runRelay(start, problem)) {
         std::fprintf(stderr, "tamborel-relay: %s\n", problem.c_str());
         return 1;
     }
