@@ -152,7 +152,9 @@ def check_clusters(browser, what):
     """Red's up and purple's down pressed together move both pieces, by the bindings as they are
     now (red's and purple's up swapped: the default keys would move the other piece)."""
     red_up, purple_down = centre(browser, "#touch-redUp"), centre(browser, "#touch-purpleDown")
-    for attempt in (1, 2):
+    # Up to four tries: a new piece entering between the two looks moves its top as well, and
+    # comes more often on a slow machine.
+    for attempt in (1, 2, 3, 4):
         before = tops(browser)
         touch(browser, "touchStart", [red_up, purple_down])
         touch(browser, "touchEnd", [])
@@ -165,7 +167,7 @@ def check_clusters(browser, what):
             if time.monotonic() > deadline or moved not in ((0, 0), (-8, 0), (0, 8)):
                 break
             time.sleep(0.02)
-        if attempt == 2:
+        if attempt == 4:
             fail("%s: both clusters at once moved the pieces by %s" % (what, moved))
 
 
