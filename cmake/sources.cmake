@@ -16,6 +16,9 @@
 #   tamborel_network<suffix>   src/hosts/network: two games in lockstep over any transport
 #   tamborel_websocket<suffix> src/hosts/websocket: the desktop's link for it (Boost.Beast)
 #   tamborel_relay<suffix>     src/relay: the relay that pairs two games (Boost.Beast)
+#   tamborel_scores<suffix>    src/scores: the world table's server, which plays replays back
+#                              (Boost.Beast, SQLite, libpq; only when both are found)
+#   tamborel_scores_client<suffix> src/scores/client: the game's requests to it (Boost.Beast)
 #   (tamborel_web_host, src/hosts/web, and tamborel_page_link, src/hosts/page_link, the page's
 #   link for the network game, are added by cmake/web.cmake)
 #
@@ -40,6 +43,8 @@ set(TAMBOREL_SEES_network platform hosts/network)
 set(TAMBOREL_SEES_websocket platform hosts/network hosts/websocket)
 set(TAMBOREL_SEES_relay relay)
 set(TAMBOREL_SEES_page_link platform hosts/network hosts/page_link)
+set(TAMBOREL_SEES_scores platform play persist screens flow hosts/headless hosts/replay scores)
+set(TAMBOREL_SEES_scores_client scores/client)
 
 set(TAMBOREL_FOLDER_rules play)
 set(TAMBOREL_FOLDER_persist persist)
@@ -55,10 +60,12 @@ set(TAMBOREL_FOLDER_network hosts/network)
 set(TAMBOREL_FOLDER_websocket hosts/websocket)
 set(TAMBOREL_FOLDER_relay relay)
 set(TAMBOREL_FOLDER_page_link hosts/page_link)
+set(TAMBOREL_FOLDER_scores scores)
+set(TAMBOREL_FOLDER_scores_client scores/client)
 
 file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
 foreach(layer rules persist pages flow headless sdl web_host replay launch partner network websocket
-        relay page_link)
+        relay page_link scores scores_client)
     file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()
@@ -67,6 +74,11 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/icon_shapes.cmake)
 set(TAMBOREL_ICON_SHAPES ${CMAKE_BINARY_DIR}/generated/game_icon_art.cpp)
 tamborel_icon_shapes(${TAMBOREL_SOURCE_DIR}/../data/tamborel.svg ${TAMBOREL_ICON_SHAPES})
+
+# The scores server's schema, from its migrations.
+include(${CMAKE_CURRENT_LIST_DIR}/scores_migrations.cmake)
+set(TAMBOREL_SCORES_MIGRATIONS ${CMAKE_BINARY_DIR}/generated/scores_migrations.cpp)
+tamborel_scores_migrations(${TAMBOREL_SOURCE_DIR}/scores/migrations ${TAMBOREL_SCORES_MIGRATIONS})
 
 # The helpers the tests and the fuzz targets share.
 file(GLOB TAMBOREL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS
@@ -135,8 +147,20 @@ function(tamborel_add_libraries suffix)
         target_link_libraries(tamborel_websocket${suffix} PUBLIC Boost::headers)
         tamborel_add_layer(relay "${suffix}" "${ARG_OPTIONS}")
         target_link_libraries(tamborel_relay${suffix} PUBLIC Boost::headers)
+        tamborel_add_layer(scores_client "${suffix}" "${ARG_OPTIONS}")
+        target_link_libraries(tamborel_scores_client${suffix} PUBLIC Boost::headers)
+        set(beasts websocket relay scores_client)
+        # The world table's server, where SQLite and libpq are there (`make check` installs them).
+        if(TARGET PkgConfig::SQLITE3 AND TARGET PkgConfig::LIBPQ)
+            tamborel_add_layer(scores "${suffix}" "${ARG_OPTIONS}" tamborel_flow tamborel_headless
+                               tamborel_replay)
+            target_sources(tamborel_scores${suffix} PRIVATE ${TAMBOREL_SCORES_MIGRATIONS})
+            target_link_libraries(tamborel_scores${suffix} PUBLIC Boost::headers PkgConfig::SQLITE3
+                                  PkgConfig::LIBPQ Threads::Threads)
+            list(APPEND beasts scores)
+        endif()
         # GCC 12 takes Boost.Beast's optional lengths for unset once inlined (a false warning).
-        foreach(beast websocket relay)
+        foreach(beast ${beasts})
             target_compile_options(tamborel_${beast}${suffix} PUBLIC -Wno-maybe-uninitialized)
         endforeach()
         target_include_directories(tamborel_relay${suffix} INTERFACE ${TAMBOREL_SOURCE_DIR})

@@ -40,6 +40,9 @@ for host in headless sdl web replay network; do
 done
 # The relay is a program of its own: it sees nothing of the game.
 check relay platform hosts play persist screens flow launch
+# The world table's server plays replays back on the whole game; its client sees nothing of it.
+check scores launch partner relay hosts/sdl hosts/web hosts/network hosts/websocket hosts/page_link
+check scores/client platform hosts play persist screens flow launch partner relay
 # The desktop's WebSocket link carries the lockstep host's messages.
 check hosts/websocket play persist screens flow launch hosts/headless hosts/sdl hosts/web hosts/page_link
 # The page's link carries them in the browser.

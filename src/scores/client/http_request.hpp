@@ -1,0 +1,30 @@
+#pragma once
+// One HTTP request to a scores server and its answer, within a deadline: what `tamborel
+// --submit` and `--today` send, and the tests.
+#include <string>
+#include <string_view>
+
+namespace scores_client {
+
+inline constexpr const char* DefaultScoresPort = "7422";
+
+struct ServerAddress {
+    std::string Host;
+    std::string Port;
+    std::string Problem; // one line when the address cannot be read
+};
+
+// http://HOST:PORT, HOST:PORT or HOST (port 7422), with or without a trailing slash.
+ServerAddress serverAddress(std::string_view url);
+
+struct HttpReply {
+    unsigned Status = 0; // 0 when no answer came
+    std::string Body;
+    std::string RetryAfter;
+    std::string Problem; // why no answer came
+};
+
+HttpReply httpRequest(const ServerAddress& server, std::string_view method, std::string_view target,
+                      std::string_view body, int seconds = 300);
+
+} // namespace scores_client
