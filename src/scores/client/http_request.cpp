@@ -54,7 +54,9 @@ HttpReply httpRequest(const ServerAddress& server, std::string_view method, std:
     asio::io_context io;
     tcp::resolver resolver(io);
     beast::tcp_stream stream(io);
-    http::request<http::string_body> request{http::string_to_verb(method), std::string(target), 11};
+    http::request<http::string_body> request{
+        http::string_to_verb(beast::string_view(method.data(), method.size())), std::string(target),
+        11};
     request.set(http::field::host, server.Host + ":" + server.Port);
     request.set(http::field::user_agent, "tamborel");
     if (!body.empty() || method == "POST") {
