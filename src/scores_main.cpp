@@ -18,11 +18,14 @@ const char* const Usage =
     "  --db WHERE            an SQLite file (default scores.sqlite, made on first start) or\n"
     "                        postgresql://USER@HOST:PORT/NAME, shared by several servers\n"
     "  --playbacks N         runs played back at once (default 2)\n"
-    "  --queue N             runs waiting for a playback before 'busy' (default 8)\n"
+    "  --queue N             runs waiting for a playback before 'busy' (default 8; 0\n"
+    "                        turns every run away: a server that only shows the table)\n"
     "  --replay-mib N        the largest replay taken, in MiB (default 16, at most 48)\n"
     "  --game-minutes N      the longest run played back, in game time (default 180)\n"
     "  --cpu-seconds N       processor time one playback may take (default 60)\n"
-    "  --runs-per-minute N   runs one address may send (default 6, 10 at once)\n"
+    "  --runs-per-minute N   runs one address may send, as many at once (default 6 a\n"
+    "                        minute, 10 at once)\n"
+    "  --connections-per-address N  connections one address may hold open (default 16)\n"
     "  --page-origin ORIGIN  the game page's origin, allowed to call the API from a browser\n"
     "                        (https://tamborel.example; default none)\n"
     "  --game-page URL       the game's page, which the table's 'watch' links open with\n"
@@ -51,6 +54,7 @@ constexpr NumberOption Numbers[] = {
     {"--game-minutes", 1, 1440},
     {"--cpu-seconds", 1, 3600},
     {"--runs-per-minute", 1, 100000},
+    {"--connections-per-address", 1, 100000},
 };
 
 void setNumber(scores::ScoresSettings& settings, const std::string& name, long value) {
@@ -64,11 +68,13 @@ void setNumber(scores::ScoresSettings& settings, const std::string& name, long v
         settings.MostReplayBytes = static_cast<std::size_t>(value) << 20;
     else if (name == "--game-minutes")
         settings.Playback.MostFrames = value * 60 * 60;
+    else if (name == "--connections-per-address")
+        settings.ConnectionsPerAddress = static_cast<int>(value);
     else if (name == "--cpu-seconds")
         settings.Playback.MostCpuSeconds = static_cast<double>(value);
     else {
         settings.SubmissionsPerMinute = static_cast<double>(value);
-        settings.SubmissionBurst = std::max(10.0, static_cast<double>(value));
+        settings.SubmissionBurst = static_cast<double>(value);
     }
 }
 
@@ -111,6 +117,8 @@ int main(int argc, char** argv) {
             settings.Links.GamePage = value;
         else if (name == "--public-url") {
             settings.Links.Server = value;
+            while (settings.Links.Server.ends_with('/'))
+                settings.Links.Server.pop_back();
             publicUrlGiven = true;
         } else
             return notUnderstood(name);

@@ -27,6 +27,8 @@ using tcp = asio::ip::tcp;
 
 constexpr std::size_t MostHeaderBytes = 8 * 1024;
 constexpr int MostRequestsPerConnection = 100;
+constexpr int DrainSeconds = 10; // for a body not read, after the answer
+constexpr std::size_t MostDrainedBytes = std::size_t{64} << 20;
 
 double secondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -85,7 +87,10 @@ struct Connection : std::enable_shared_from_this<Connection> {
     std::optional<http::request_parser<http::string_body>> Parser;
     std::string Origin;
     bool KeepAlive = false;
+    bool BodyUnread = false;
     int Requests = 0;
+    std::vector<char> Scratch; // what is read and dropped after an early answer
+    std::size_t Drained = 0;
 
     void start() {
         Parser.emplace();
@@ -101,9 +106,17 @@ struct Connection : std::enable_shared_from_this<Connection> {
 
     const http::request<http::string_body>& request() { return Parser->get(); }
 
+    Answer tooLarge() const {
+        return errorAnswer(413, "the replay is larger than the " +
+                                    mebibytes(State.Settings.MostReplayBytes) +
+                                    " this server takes.");
+    }
+
     void onHeader(beast::error_code failure) {
         if (failure == http::error::header_limit)
             return respond(errorAnswer(431, "the request's head is too large."));
+        if (failure == http::error::body_limit) // the length it announces is too much
+            return respond(tooLarge());
         if (failure)
             return close();
         ++Requests;
@@ -124,9 +137,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
     void takeRun() {
         const auto length = Parser->content_length();
         if (length && *length > State.Settings.MostReplayBytes)
-            return respond(errorAnswer(413, "the replay is larger than the " +
-                                                mebibytes(State.Settings.MostReplayBytes) +
-                                                " this server takes."));
+            return respond(tooLarge());
         double wait = 0;
         if (!takeSubmission(State.Submissions, Address, secondsNow(), wait))
             return respond(errorAnswer(429, "too many runs from one place; try again later.",
@@ -151,10 +162,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
         http::async_read(Stream, Buffer, *Parser,
                          [self = shared_from_this(), then](beast::error_code failure, std::size_t) {
                              if (failure == http::error::body_limit)
-                                 return self->respond(errorAnswer(
-                                     413, "the replay is larger than the " +
-                                              mebibytes(self->State.Settings.MostReplayBytes) +
-                                              " this server takes."));
+                                 return self->respond(self->tooLarge());
                              if (failure)
                                  return self->close();
                              then();
@@ -221,7 +229,8 @@ struct Connection : std::enable_shared_from_this<Connection> {
             response->set(http::field::access_control_max_age, "600");
         }
         // A request whose body was not read leaves the connection in no state to go on.
-        if (!Parser || !Parser->is_done())
+        BodyUnread = !Parser || !Parser->is_done();
+        if (BodyUnread)
             KeepAlive = false;
         response->keep_alive(KeepAlive);
         response->body() = answer.Body;
@@ -230,9 +239,36 @@ struct Connection : std::enable_shared_from_this<Connection> {
         http::async_write(
             Stream, *response,
             [self = shared_from_this(), response](beast::error_code failure, std::size_t) {
-                if (failure || !self->KeepAlive || self->State.Stopping)
+                // An answer that ends the connection is written with end_of_stream.
+                if (failure && failure != http::error::end_of_stream)
+                    return self->close();
+                if (self->BodyUnread)
+                    return self->drainThenClose();
+                if (!self->KeepAlive || self->State.Stopping)
                     return self->close();
                 self->start();
+            });
+    }
+
+    // An answer sent before the body was read: the client may still be sending, and a close
+    // now would reset the connection before it reads the answer. What comes is read and
+    // dropped for a while, then the connection closes.
+    void drainThenClose() {
+        beast::error_code ignored;
+        Stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        Stream.expires_after(std::chrono::seconds(DrainSeconds));
+        Scratch.resize(16 * 1024);
+        drain();
+    }
+
+    void drain() {
+        Stream.async_read_some(
+            asio::buffer(Scratch),
+            [self = shared_from_this()](beast::error_code failure, std::size_t got) {
+                self->Drained += got;
+                if (failure || self->Drained > MostDrainedBytes)
+                    return self->close();
+                self->drain();
             });
     }
 

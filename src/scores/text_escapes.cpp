@@ -36,7 +36,17 @@ std::string htmlEscaped(std::string_view bytes) {
     std::string text;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (printable(byte) && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'')
+        if (c == '&')
+            text += "&amp;";
+        else if (c == '<')
+            text += "&lt;";
+        else if (c == '>')
+            text += "&gt;";
+        else if (c == '"')
+            text += "&quot;";
+        else if (c == '\'')
+            text += "&#39;";
+        else if (printable(byte))
             text += c;
         else if (byte < 0x20 || byte == 0x7f)
             text += "&#xfffd;"; // a control character has no picture

@@ -44,8 +44,15 @@ ServerAddress serverAddress(std::string_view url) {
     return address;
 }
 
+std::string HttpReply::header(std::string_view name) const {
+    for (const auto& [field, value] : Headers)
+        if (beast::iequals(field, beast::string_view(name.data(), name.size())))
+            return value;
+    return {};
+}
+
 HttpReply httpRequest(const ServerAddress& server, std::string_view method, std::string_view target,
-                      std::string_view body, int seconds) {
+                      std::string_view body, int seconds, const HeaderList& headers) {
     HttpReply reply;
     if (!server.Problem.empty()) {
         reply.Problem = server.Problem;
@@ -59,6 +66,8 @@ HttpReply httpRequest(const ServerAddress& server, std::string_view method, std:
         11};
     request.set(http::field::host, server.Host + ":" + server.Port);
     request.set(http::field::user_agent, "tamborel");
+    for (const auto& [field, value] : headers)
+        request.set(field, value);
     if (!body.empty() || method == "POST") {
         request.set(http::field::content_type, "text/plain");
         request.body() = std::string(body);
@@ -90,7 +99,9 @@ HttpReply httpRequest(const ServerAddress& server, std::string_view method, std:
                                 return fail("no answer from", failure);
                             reply.Status = parser.get().result_int();
                             reply.Body = std::move(parser.get().body());
-                            reply.RetryAfter = std::string(parser.get()[http::field::retry_after]);
+                            for (const auto& field : parser.get())
+                                reply.Headers.emplace_back(std::string(field.name_string()),
+                                                           std::string(field.value()));
                         });
                 });
             });
