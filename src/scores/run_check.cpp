@@ -129,6 +129,7 @@ ReadRun readRun(std::string_view replay, const PlaybackLimits& limits) {
     read.Run = std::move(reading.Run);
     read.Text = replayText(read.Run);
     read.Hash = sha256Hex(read.Text);
+    read.Partners = read.Run.ComputerColours;
     if (read.Run.Clock.size() == 1 && read.Run.Clock.front().Reading == 0)
         read.DayClockMs = read.Run.Clock.front().OffsetMs;
     return read;

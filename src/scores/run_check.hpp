@@ -25,10 +25,6 @@ struct ScoreEntry {
     std::string GameHash; // names the game: the run up to the frame that found the line
 };
 
-// Colours the computer partner played, as the replay says.
-inline constexpr int PartnerRed = 1;
-inline constexpr int PartnerPurple = 2;
-
 // A replay read, before it is played.
 struct ReadRun {
     std::string Error; // one sentence when the replay is refused unplayed
@@ -36,7 +32,7 @@ struct ReadRun {
     std::string Text;                    // the replay in the game's own form, what is stored
     std::string Hash;                    // SHA-256 of Text: one replay, however its lines end
     std::optional<long long> DayClockMs; // the only clock setting, from the first reading
-    int Partners = 0;                    // PartnerRed | PartnerPurple
+    int Partners = 0;                    // ComputerRed | ComputerPurple
 };
 
 ReadRun readRun(std::string_view replay, const PlaybackLimits& limits);

@@ -277,6 +277,61 @@ TEST_P(ServerTest, TheDaysGameIsOnTheDaysBoardAndAChangedClockIsNot) {
     EXPECT_EQ(jsonOf(server->get("/api/top?board=all"))["rows"].List.size(), 2u);
 }
 
+// The replay says which colours the computer played; those runs have a board of their own.
+TEST_P(ServerTest, RunsWithTheComputerPartnerAreMarkedAndListedApart) {
+    const auto server = start();
+    ReplayReading assisted = readReplayText(aRun({"Bot"}).Replay, gameVersion());
+    ASSERT_EQ(assisted.Error, "");
+    assisted.Run.ComputerColours = ComputerPurple;
+    const HttpReply entered = server->post("/api/runs", replayText(assisted.Run));
+    ASSERT_EQ(entered.Status, 201u) << entered.Body;
+    EXPECT_TRUE(jsonOf(entered)["assisted"].Truth);
+    ASSERT_EQ(server->post("/api/runs", aRun({"Ann"}, 11 * 3600.5).Replay).Status, 201u);
+    const JsonValue people = jsonOf(server->get("/api/top"));
+    ASSERT_EQ(people["rows"].List.size(), 1u);
+    EXPECT_EQ(people["rows"].List[0]["name"].Text, "Ann");
+    const JsonValue computer = jsonOf(server->get("/api/top?assisted=1"));
+    ASSERT_EQ(computer["rows"].List.size(), 1u);
+    EXPECT_EQ(computer["rows"].List[0]["name"].Text, "Bot");
+    EXPECT_NE(server->get("/").Body.find("with the computer partner</caption>"), std::string::npos);
+}
+
+// The desktop game's --submit sends a replay file and prints the ranks its lines reached.
+TEST_P(ServerTest, TheGameSendsARunAndShowsItsRank) {
+    const RecordedRun run = aRun({"Ann", "Bob"});
+    const TemporaryDirectory files;
+    const std::filesystem::path replay = files.Path / "run.replay";
+    FILE* file = std::fopen(replay.c_str(), "wb");
+    ASSERT_TRUE(file);
+    std::fwrite(run.Replay.data(), 1, run.Replay.size(), file);
+    std::fclose(file);
+    const auto server = start();
+    const auto send = [&] {
+        const std::string command = std::string(TAMBOREL_GAME_PROGRAM) +
+                                    " --submit http://127.0.0.1:" + std::to_string(server->Port) +
+                                    "/ '" + replay.string() + "' 2>&1";
+        std::string output;
+        FILE* out = ::popen(command.c_str(), "r");
+        for (int c; out && (c = std::fgetc(out)) != EOF;)
+            output += static_cast<char>(c);
+        const int status = out ? ::pclose(out) : -1;
+        return std::pair{status, output};
+    };
+    const auto [status, output] = send();
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("On the world table:"), std::string::npos) << output;
+    EXPECT_NE(output.find("rank 1 on the all-time table"), std::string::npos) << output;
+    EXPECT_NE(output.find("rank 2 on the all-time table"), std::string::npos) << output;
+    EXPECT_NE(output.find("Bob"), std::string::npos) << output;
+    const auto [againStatus, again] = send();
+    EXPECT_EQ(againStatus, 0);
+    EXPECT_NE(again.find("on the world table already"), std::string::npos) << again;
+    server->stop();
+    const auto [goneStatus, gone] = send();
+    EXPECT_NE(goneStatus, 0);
+    EXPECT_NE(gone.find("did not take the run: cannot reach"), std::string::npos) << gone;
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ServerTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 
