@@ -19,7 +19,9 @@ export SOURCE_DATE_EPOCH
 # by dpkg's own file-prefix map, which cannot hold a path with a blank.
 flags() { DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=-fixfilepath" dpkg-buildflags --get "$1"; }
 
+# The package holds the game and the relay; the world table's server is not in it yet.
 cmake -S "$SOURCE" -B "$TREE" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMBOREL_TESTS=OFF \
+    -DTAMBOREL_SCORES=OFF \
     -DTAMBOREL_PNG_ICONS=ON -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
     -DTAMBOREL_REPRODUCIBLE=ON -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
