@@ -83,11 +83,25 @@ int notUnderstood(const std::string& name) {
     return 2;
 }
 
-} // namespace
+// One option that takes text; false when `name` is none of them.
+bool setText(scores::ScoresSettings& settings, const std::string& name, const char* value) {
+    if (name == "--db" && *value)
+        settings.Database = value;
+    else if (name == "--page-origin")
+        settings.PageOrigin = value;
+    else if (name == "--game-page")
+        settings.Links.GamePage = value;
+    else if (name == "--public-url") {
+        settings.Links.Server = value;
+        while (settings.Links.Server.ends_with('/'))
+            settings.Links.Server.pop_back();
+    } else
+        return false;
+    return true;
+}
 
-int main(int argc, char** argv) {
-    scores::ScoresSettings settings;
-    bool publicUrlGiven = false;
+// The settings the command line asks for; -1 to go on, else the status to end with.
+int readCommandLine(int argc, char** argv, scores::ScoresSettings& settings) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name == "--help" || name == "--version") {
@@ -105,24 +119,23 @@ int main(int argc, char** argv) {
             if (name == option.Name)
                 number = &option;
         long read = 0;
-        if (number) {
-            if (!readNumber(value, number->Lowest, number->Highest, read))
-                return notUnderstood(name + " " + value);
+        if (number && !readNumber(value, number->Lowest, number->Highest, read))
+            return notUnderstood(name + " " + value);
+        if (number)
             setNumber(settings, name, read);
-        } else if (name == "--db" && *value)
-            settings.Database = value;
-        else if (name == "--page-origin")
-            settings.PageOrigin = value;
-        else if (name == "--game-page")
-            settings.Links.GamePage = value;
-        else if (name == "--public-url") {
-            settings.Links.Server = value;
-            while (settings.Links.Server.ends_with('/'))
-                settings.Links.Server.pop_back();
-            publicUrlGiven = true;
-        } else
+        else if (!setText(settings, name, value))
             return notUnderstood(name);
     }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    scores::ScoresSettings settings;
+    if (const int status = readCommandLine(argc, argv, settings); status >= 0)
+        return status;
+    const bool publicUrlGiven = !settings.Links.Server.empty();
     std::string problem;
     const bool served = scores::runScores(
         settings,

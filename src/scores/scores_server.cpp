@@ -25,7 +25,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-constexpr std::size_t MostHeaderBytes = 8 * 1024;
+constexpr std::size_t MostHeaderBytes = std::size_t{8} * 1024;
 constexpr int MostRequestsPerConnection = 100;
 constexpr int DrainSeconds = 10; // for a body not read, after the answer
 constexpr std::size_t MostDrainedBytes = std::size_t{64} << 20;
@@ -257,7 +257,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
         beast::error_code ignored;
         Stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
         Stream.expires_after(std::chrono::seconds(DrainSeconds));
-        Scratch.resize(16 * 1024);
+        Scratch.resize(std::size_t{16} * 1024);
         drain();
     }
 
