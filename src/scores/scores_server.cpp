@@ -131,6 +131,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
                                               : respond(errorAnswer(405, "runs are sent by POST."));
         if (method != http::verb::get)
             return respond(errorAnswer(405, "only GET is answered here."));
+        Parser->body_limit(MostHeaderBytes); // a question has no body to speak of
         readBody([self = shared_from_this()] { self->read(); });
     }
 
