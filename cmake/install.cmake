@@ -45,6 +45,11 @@ install(PROGRAMS ${TAMBOREL_GENERATED}/tamborel-launcher DESTINATION ${CMAKE_INS
 
 # The relay needs no data directory: it is installed as it is, beside the launcher.
 install(TARGETS tamborel-relay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# So does the world table's server, where it is built, with its manual page.
+if(TARGET tamborel-scores)
+    install(TARGETS tamborel-scores RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} OPTIONAL)
+    set(TAMBOREL_SCORES_PAGE tamborel-scores.6)
+endif()
 
 # The entry's Exec names the launcher by its full path, known only once the prefix is: written
 # at install time, for `cmake --install --prefix` and the package alike.
@@ -95,7 +100,7 @@ install(FILES ${TAMBOREL_GENERATED}/${TAMBOREL_APP_ID}.metainfo.xml
 
 # The manual page and the changelog, compressed as Debian keeps them: gzip -n leaves out the
 # name and time, so the same text always gives the same bytes.
-foreach(page tamborel.6 tamborel-relay.6 changelog)
+foreach(page tamborel.6 tamborel-relay.6 changelog ${TAMBOREL_SCORES_PAGE})
     configure_file(data/${page}.in ${TAMBOREL_GENERATED}/${page} @ONLY)
     add_custom_command(OUTPUT ${TAMBOREL_GENERATED}/${page}.gz
                        COMMAND gzip -n -9 -f -k ${TAMBOREL_GENERATED}/${page}
@@ -106,6 +111,9 @@ endforeach()
 add_custom_target(tamborel_data ALL DEPENDS ${TAMBOREL_BUILT_DATA})
 install(FILES ${TAMBOREL_GENERATED}/tamborel.6.gz ${TAMBOREL_GENERATED}/tamborel-relay.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+if(TAMBOREL_SCORES_PAGE)
+    install(FILES ${TAMBOREL_GENERATED}/tamborel-scores.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 install(FILES debian/copyright ${TAMBOREL_GENERATED}/changelog.gz README.md
         DESTINATION ${TAMBOREL_DOCDIR})
 

@@ -18,6 +18,9 @@
 #   page_link  src/links/page_link  the page's link for it (cmake/web.cmake)
 #   launch     src/launch           the window program's command line
 #   relay      src/relay            the relay that pairs two games (Boost.Beast)
+#   scores     src/scores           the world table's server, which plays replays back (Boost.Beast,
+#                                   SQLite, libpq; only where both are found)
+#   scores_client src/scores/client the game's requests to it (Boost.Beast)
 # and tamborel_game<suffix>, all of the game with src as include root, for the tests, the fuzz
 # targets and the benchmarks. The programs (src/programs/<program>) compile against roots of
 # their own (tamborel_program_root).
@@ -44,10 +47,13 @@ set(TAMBOREL_SEES_websocket platform around/network links/websocket)
 set(TAMBOREL_SEES_page_link platform around/network links/page_link)
 set(TAMBOREL_SEES_launch launch around/partner)
 set(TAMBOREL_SEES_relay relay)
+set(TAMBOREL_SEES_scores platform rules records pages flow hosts/headless around/replay scores)
+set(TAMBOREL_SEES_scores_client scores/client)
 # The programs: main and its wiring, each seeing what it puts together.
-set(TAMBOREL_SEES_game_program platform rules flow hosts/headless hosts/sdl around/replay around/partner around/network links/websocket launch programs/game)
+set(TAMBOREL_SEES_game_program platform rules flow hosts/headless hosts/sdl around/replay around/partner around/network links/websocket launch scores/client programs/game)
 set(TAMBOREL_SEES_page_program platform rules flow hosts/headless hosts/web around/replay around/partner around/network links/page_link programs/page)
 set(TAMBOREL_SEES_relay_program relay programs/relay)
+set(TAMBOREL_SEES_scores_program platform rules flow hosts/headless around/replay scores programs/scores)
 
 set(TAMBOREL_FOLDER_platform platform)
 set(TAMBOREL_FOLDER_rules rules)
@@ -67,10 +73,14 @@ set(TAMBOREL_FOLDER_relay relay)
 set(TAMBOREL_FOLDER_game_program programs/game)
 set(TAMBOREL_FOLDER_page_program programs/page)
 set(TAMBOREL_FOLDER_relay_program programs/relay)
+set(TAMBOREL_FOLDER_scores scores)
+set(TAMBOREL_FOLDER_scores_client scores/client)
+set(TAMBOREL_FOLDER_scores_program programs/scores)
 
 file(GLOB_RECURSE TAMBOREL_SOURCES_platform CONFIGURE_DEPENDS ${TAMBOREL_SOURCE_DIR}/platform/*.cpp)
 foreach(layer rules records pages flow headless sdl web_host replay launch partner network websocket
-        relay page_link game_program page_program relay_program)
+        relay page_link scores scores_client game_program page_program relay_program
+        scores_program)
     file(GLOB TAMBOREL_SOURCES_${layer} CONFIGURE_DEPENDS
          ${TAMBOREL_SOURCE_DIR}/${TAMBOREL_FOLDER_${layer}}/*.cpp)
 endforeach()
@@ -79,6 +89,11 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/icon_shapes.cmake)
 set(TAMBOREL_ICON_SHAPES ${CMAKE_BINARY_DIR}/generated/game_icon_art.cpp)
 tamborel_icon_shapes(${TAMBOREL_SOURCE_DIR}/../data/tamborel.svg ${TAMBOREL_ICON_SHAPES})
+
+# The scores server's schema, from its migrations.
+include(${CMAKE_CURRENT_LIST_DIR}/scores_migrations.cmake)
+set(TAMBOREL_SCORES_MIGRATIONS ${CMAKE_BINARY_DIR}/generated/scores_migrations.cpp)
+tamborel_scores_migrations(${TAMBOREL_SOURCE_DIR}/scores/migrations ${TAMBOREL_SCORES_MIGRATIONS})
 
 # The helpers the tests and the fuzz targets share.
 file(GLOB TAMBOREL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS
@@ -146,8 +161,20 @@ function(tamborel_add_libraries suffix)
         target_link_libraries(tamborel_websocket${suffix} PUBLIC Boost::headers)
         tamborel_add_layer(relay "${suffix}" "${ARG_OPTIONS}")
         target_link_libraries(tamborel_relay${suffix} PUBLIC Boost::headers)
+        tamborel_add_layer(scores_client "${suffix}" "${ARG_OPTIONS}")
+        target_link_libraries(tamborel_scores_client${suffix} PUBLIC Boost::headers)
+        set(beasts websocket relay scores_client)
+        # The world table's server, where SQLite and libpq are there (`make check` installs them).
+        if(TARGET PkgConfig::SQLITE3 AND TARGET PkgConfig::LIBPQ)
+            tamborel_add_layer(scores "${suffix}" "${ARG_OPTIONS}" tamborel_flow tamborel_headless
+                               tamborel_replay)
+            target_sources(tamborel_scores${suffix} PRIVATE ${TAMBOREL_SCORES_MIGRATIONS})
+            target_link_libraries(tamborel_scores${suffix} PUBLIC Boost::headers PkgConfig::SQLITE3
+                                  PkgConfig::LIBPQ Threads::Threads)
+            list(APPEND beasts scores)
+        endif()
         # GCC 12 takes Boost.Beast's optional lengths for unset once inlined (a false warning).
-        foreach(beast websocket relay)
+        foreach(beast ${beasts})
             target_compile_options(tamborel_${beast}${suffix} PUBLIC -Wno-maybe-uninitialized)
         endforeach()
     endif()

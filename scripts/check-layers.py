@@ -17,10 +17,10 @@ SYSTEM_ROOMS = {
     "SDL2/": ["hosts/sdl"],
     "SDL.h": ["hosts/sdl"],
     "png.h": ["hosts/sdl/png_writer.cpp"],
-    "boost/": ["links/websocket", "relay"],
+    "boost/": ["links/websocket", "relay", "scores"],
     "emscripten": ["hosts/web", "links/page_link", "programs/page"],
-    "sqlite3.h": ["scores/storage"],
-    "libpq-fe.h": ["scores/storage"],
+    "sqlite3.h": ["scores/sqlite_database.cpp"],
+    "libpq-fe.h": ["scores/postgres_database.cpp"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]')

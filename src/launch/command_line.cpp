@@ -80,6 +80,18 @@ constexpr OptionRow Options[] = {
          if (options.HostGame)
              options.Error = "--host and --join cannot go together";
      }},
+    {"--submit", "URL FILE", "send the replay FILE to the world table at URL, show its ranks",
+     [](LaunchOptions& options, std::string_view value) {
+         options.SubmitUrl = value;
+         if (value.empty())
+             options.Error = "--submit needs a URL";
+     }},
+    {"--today", "URL", "play the day's game of the world table at URL (same pieces for all)",
+     [](LaunchOptions& options, std::string_view value) {
+         options.TodayUrl = value;
+         if (value.empty())
+             options.Error = "--today needs a URL";
+     }},
     {"--relay", "ADDRESS", "with --host: meet through the relay at ADDRESS (HOST:PORT)",
      [](LaunchOptions& options, std::string_view value) {
          options.RelayAddress = value;
@@ -102,6 +114,12 @@ LaunchOptions parseCommandLine(std::span<const char* const> arguments) {
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         std::string_view argument = arguments[at];
         std::string_view value;
+        // --submit's second value, the replay file.
+        if (!options.SubmitUrl.empty() && options.SubmitFile.empty() &&
+            !argument.starts_with('-')) {
+            options.SubmitFile = argument;
+            continue;
+        }
         bool valueGiven = false;
         // --name=value as well as --name value.
         if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
@@ -136,6 +154,8 @@ LaunchOptions parseCommandLine(std::span<const char* const> arguments) {
         if (!options.Error.empty())
             return options;
     }
+    if (!options.SubmitUrl.empty() && options.SubmitFile.empty())
+        options.Error = "--submit needs a URL and a FILE";
     return options;
 }
 

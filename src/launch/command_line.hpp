@@ -22,6 +22,9 @@ struct LaunchOptions {
     unsigned short HostPort = 0; // the port asked for; 0 for the usual one
     std::string JoinAddress;     // --join ADDRESS: play in a friend's game
     std::string RelayAddress;    // --relay ADDRESS: with --host, meet through a relay
+    std::string SubmitUrl;       // --submit URL FILE: send a replay to a world table, then end
+    std::string SubmitFile;
+    std::string TodayUrl; // --today URL: play the day's game of that world table
 };
 
 // Reads the arguments after the program's name.

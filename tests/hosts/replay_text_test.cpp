@@ -49,6 +49,34 @@ TEST(ReplayText, EveryPartComesBackAsItWasWritten) {
     EXPECT_NE(text.find("\n0 %0d %25\n3 %20 %00%48\n87 q\nend 91\n"), std::string::npos) << text;
 }
 
+// The computer partner's colours have a line of their own, there only when it played.
+TEST(ReplayText, TheColoursTheComputerPlayedComeBackAndOnlyThen) {
+    EXPECT_EQ(replayText(aReplay()).find("partner"), std::string::npos);
+    const struct {
+        int Colours;
+        const char* Line;
+    } cases[] = {{ComputerRed, "partner red\n"},
+                 {ComputerPurple, "partner purple\n"},
+                 {ComputerRed | ComputerPurple, "partner red purple\n"}};
+    for (const auto& c : cases) {
+        Replay run = aReplay();
+        run.ComputerColours = c.Colours;
+        const std::string text = replayText(run);
+        EXPECT_NE(text.find("game test\n" + std::string(c.Line) + "file score.txt"),
+                  std::string::npos)
+            << text;
+        const ReplayReading reading = readReplayText(text, "test");
+        ASSERT_EQ(reading.Error, "");
+        EXPECT_EQ(reading.Run.ComputerColours, c.Colours);
+        expectSame(reading.Run, run);
+    }
+    for (const char* bad : {"partner \n", "partner blue\n", "partner red red\n"}) {
+        std::string text = replayText(aReplay());
+        text.insert(text.find("file score.txt"), bad);
+        EXPECT_NE(readReplayText(text, "test").Error.find("line 3: "), std::string::npos) << bad;
+    }
+}
+
 TEST(ReplayText, EveryCutOffReplayIsRefused) {
     const std::string text = replayText(aReplay());
     for (std::size_t length = 0; length < text.size(); ++length)

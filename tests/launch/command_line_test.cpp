@@ -172,3 +172,33 @@ TEST(CommandLine, AWrongPortOrAddressIsOneLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandLine, AWorldTableTakesARunToSendOrGivesTheDaysGame) {
+    const LaunchOptions sent = parse({"--submit", "http://scores.example:7422", "run.replay"});
+    EXPECT_EQ(sent.Error, "");
+    EXPECT_EQ(sent.SubmitUrl, "http://scores.example:7422");
+    EXPECT_EQ(sent.SubmitFile, "run.replay");
+    const LaunchOptions today = parse({"--today", "scores.example", "--record", "day.replay"});
+    EXPECT_EQ(today.Error, "");
+    EXPECT_EQ(today.TodayUrl, "scores.example");
+    EXPECT_EQ(today.RecordFile, "day.replay");
+    EXPECT_TRUE(parse({}).SubmitUrl.empty() && parse({}).TodayUrl.empty());
+    const struct {
+        std::vector<const char*> Arguments;
+        const char* Error;
+    } wrong[] = {
+        {{"--submit", "http://scores.example"}, "--submit needs a URL and a FILE"},
+        {{"--submit", "http://s", "--version"}, "--submit needs a URL and a FILE"},
+        {{"--submit="}, "--submit needs a URL"},
+        {{"--today"}, "--today needs URL"},
+        {{"--submit", "u", "a.replay", "b.replay"}, "unknown option 'b.replay'; try --help"},
+    };
+    for (const auto& c : wrong)
+        EXPECT_EQ(parse(c.Arguments).Error, c.Error) << c.Arguments.back();
+    EXPECT_NE(helpText().find("--submit URL FILE"), std::string::npos);
+    EXPECT_NE(helpText().find("--today URL"), std::string::npos);
+}
+
+} // namespace

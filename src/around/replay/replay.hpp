@@ -25,7 +25,11 @@ struct Replay {
     std::vector<ClockSetting> Clock;       // by reading, ascending
     std::vector<KeyArrival> Keys;          // by frame, in the order they arrived
     long long Frames = 0;                  // frames the run went through before it ended
+    int ComputerColours = 0; // the colours the computer partner played: 1 red, 2 purple
 };
+
+inline constexpr int ComputerRed = 1;
+inline constexpr int ComputerPurple = 2;
 
 // The clock a replay's game reads; the same sum while recording and playing back.
 inline double replayClock(long long offsetMs, double gameSeconds) {

@@ -270,10 +270,29 @@ bool readHeader(Reader& reader, Replay& run, std::string_view gameVersion) {
     return true;
 }
 
+// "partner red", "partner purple" or "partner red purple", when the computer played; the line
+// is there only then, so that a run without it reads as before.
+bool readPartners(Reader& reader, Replay& run) {
+    if (!reader.Text.Rest.starts_with("partner "))
+        return true;
+    std::string_view line;
+    reader.Text.next(line);
+    firstWord(line);
+    while (!line.empty()) {
+        const std::string_view colour = firstWord(line);
+        const int bit = colour == "red" ? ComputerRed : colour == "purple" ? ComputerPurple : 0;
+        if (bit == 0 || (run.ComputerColours & bit) != 0)
+            return reader.fail("'partner red', 'partner purple' or 'partner red purple' expected");
+        run.ComputerColours |= bit;
+    }
+    return run.ComputerColours != 0 || reader.fail("'partner' names no colour");
+}
+
 bool readText(Reader& reader, Replay& run, std::string_view gameVersion) {
     if (reader.Text.Rest.size() > MostReplayBytes)
         return reader.failWhole("the file is larger than a replay can be");
-    if (!readHeader(reader, run, gameVersion) || !readFile(reader, "score.txt", run.ScoreBytes) ||
+    if (!readHeader(reader, run, gameVersion) || !readPartners(reader, run) ||
+        !readFile(reader, "score.txt", run.ScoreBytes) ||
         !readFile(reader, "TAMBOREL.CFG", run.KeyBytes) || !readClock(reader, run) ||
         !readKeys(reader, run))
         return false;
@@ -285,6 +304,9 @@ bool readText(Reader& reader, Replay& run, std::string_view gameVersion) {
 std::string replayText(const Replay& replay) {
     std::string text = Header + std::to_string(ReplayFormat) + "\n";
     text += "game " + replay.GameVersion + "\n";
+    if (replay.ComputerColours != 0)
+        text += std::string("partner") + (replay.ComputerColours & ComputerRed ? " red" : "") +
+                (replay.ComputerColours & ComputerPurple ? " purple" : "") + "\n";
     writeFile(text, "score.txt", replay.ScoreBytes);
     writeFile(text, "TAMBOREL.CFG", replay.KeyBytes);
     writeClock(text, replay.Clock);

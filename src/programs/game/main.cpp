@@ -9,10 +9,13 @@
 #include "around/replay/recording_host.hpp"
 #include "around/replay/replay_files.hpp"
 #include "flow/start_up.hpp"
+#include "around/replay/day_clock_host.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "launch/command_line.hpp"
 #include "links/websocket/meeting_place.hpp"
 #include "rules/game.hpp"
+#include "scores/client/http_request.hpp"
+#include "scores/client/table_replies.hpp"
 
 namespace {
 
@@ -54,8 +57,9 @@ bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::Netwo
 }
 
 // The window, under the computer partners, under the other player's keys when there is one,
-// under the recording when one is asked for: a recording keeps every key the game took.
-int play(const LaunchOptions& options) {
+// under the day's clock for the day's game, under the recording when one is asked for: a
+// recording keeps every key the game took.
+int play(const LaunchOptions& options, std::optional<long long> dayClockMs) {
     const net::Notice say = [](const std::string& text) {
         std::fprintf(stderr, "tamborel: %s\n", text.c_str());
     };
@@ -79,12 +83,19 @@ int play(const LaunchOptions& options) {
     if (together.Link)
         lockstep.emplace(partners, std::move(together.Link), together.Agreed, say);
     Host& shared = lockstep ? static_cast<Host&>(*lockstep) : partners;
+    std::optional<DayClockHost> day; // the day's game: its clock under the recording
+    if (dayClockMs)
+        day.emplace(shared, *dayClockMs);
+    Host& clocked = day ? static_cast<Host&>(*day) : shared;
     std::optional<RecordingHost> recording;
     if (start) {
-        recording.emplace(shared);
+        recording.emplace(clocked);
         recording->Run = std::move(start->Run);
+        recording->Run.ComputerColours =
+            (options.PartnerRed ? ComputerRed : 0) | (options.PartnerPurple ? ComputerPurple : 0);
     }
-    runGame(recording ? static_cast<Host&>(*recording) : shared, window, &partners, options, files);
+    runGame(recording ? static_cast<Host&>(*recording) : clocked, window, &partners, options,
+            files);
     net::forgetGuestFiles(together);
     if (recording) {
         const std::string error = saveReplay(options.RecordFile, recording->Run);
@@ -115,6 +126,37 @@ int playBack(const LaunchOptions& options) {
     PlaybackHost host(window, std::move(reading.Run));
     runGame(host, window, nullptr, options, files.Path);
     return 0;
+}
+
+// --submit: the replay sent to the world table, and the ranks its lines reached.
+int submit(const LaunchOptions& options) {
+    const ReplayReading reading = loadReplay(options.SubmitFile);
+    if (!reading.Error.empty()) {
+        std::fprintf(stderr, "tamborel: cannot send %s: %s\n", options.SubmitFile.c_str(),
+                     reading.Error.c_str());
+        return 1;
+    }
+    const scores_client::HttpReply reply =
+        scores_client::httpRequest(scores_client::serverAddress(options.SubmitUrl), "POST",
+                                   "/api/runs", replayText(reading.Run));
+    const scores_client::Report report = scores_client::submitReport(reply);
+    std::fputs(("tamborel: " + report.Text).c_str(), report.Entered ? stdout : stderr);
+    return report.Entered ? 0 : 1;
+}
+
+// --today: the day's clock reading, from the world table.
+std::optional<long long> todaysClock(const LaunchOptions& options) {
+    const scores_client::DayClock day = scores_client::dayClockOf(scores_client::httpRequest(
+        scores_client::serverAddress(options.TodayUrl), "GET", "/api/today", "", 30));
+    if (!day.Problem.empty()) {
+        std::fprintf(stderr, "tamborel: %s\n", day.Problem.c_str());
+        return std::nullopt;
+    }
+    std::fprintf(stderr, "tamborel: the day's game of %s%s\n", day.Day.c_str(),
+                 options.RecordFile.empty()
+                     ? "; with --record FILE it can be sent to the table with --submit"
+                     : "");
+    return day.ClockMs;
 }
 
 } // namespace
@@ -150,8 +192,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!options.SubmitUrl.empty())
+        return submit(options);
+    std::optional<long long> dayClockMs;
+    if (!options.TodayUrl.empty() && !(dayClockMs = todaysClock(options)))
+        return 1;
     try {
-        return options.ReplayFile.empty() ? play(options) : playBack(options);
+        return options.ReplayFile.empty() ? play(options, dayClockMs) : playBack(options);
     } catch (const NoDisplay& failure) {
         std::fprintf(stderr, "tamborel: no display available (SDL: %s)\n", failure.Reason.c_str());
         return 1;

@@ -45,29 +45,33 @@ Strength pageStrength() {
     return strengthNamed(asked.data()).value_or(DefaultStrength);
 }
 
-// The page's control gives a colour to the computer or back to the person, at any time.
-void followPartnerControl(WebHost& page, PartnerHost& partners, const Game& game) {
-    page.PartnersWanted = [&partners, &game, strength = pageStrength()](int colours) {
+// The page's control gives a colour to the computer or back to the person, at any time; the
+// colours it ever gave are noted in `played`, when there is one.
+void followPartnerControl(WebHost& page, PartnerHost& partners, const Game& game, int* played) {
+    page.PartnersWanted = [&partners, &game, played, strength = pageStrength()](int colours) {
         for (const Player colour : {Red, Purple}) {
             const bool wanted = (colours & (1 << colour)) != 0;
             const bool playing =
                 std::any_of(partners.Partners.begin(), partners.Partners.end(),
                             [colour](const auto& partner) { return partner->Colour == colour; });
-            if (wanted && !playing)
+            if (wanted && !playing) {
                 addPartner(partners, colour, strength, bindingTexts(game.Bindings));
-            else if (!wanted && playing)
+                if (played)
+                    *played |= colour == Red ? ComputerRed : ComputerPurple;
+            } else if (!wanted && playing)
                 removePartner(partners, colour);
         }
     };
 }
 
 // `partners`, when there are any, stand between the page and `host`.
-void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesystem::path& files) {
+void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesystem::path& files,
+             int* played = nullptr) {
     Game game{host};
     page.Pads.Keys.Bindings = bindingTexts(game.Bindings); // gamepads type the bindings
     page.QuitKey = &game.Bindings.quitKey;                 // the keys line shows it too
     if (partners)
-        followPartnerControl(page, *partners, game);
+        followPartnerControl(page, *partners, game, played);
     game.File.Directory = files;
     game.File.Sharing = &page.Storage;
     runProgram(game);
@@ -87,7 +91,7 @@ void record(WebHost& page, const std::filesystem::path& files, net::NetworkStart
         page.ReplaySoFar = [&host] { return replayText(host.Run); };
     else
         tellReplayRefused(("No replay can be saved: " + start.Error + ".").c_str());
-    runGame(host, page, &partners, files);
+    runGame(host, page, &partners, files, &host.Run.ComputerColours);
 }
 
 std::string replayToPlay() {
