@@ -4,8 +4,9 @@
 #include <iterator>
 #include <sys/stat.h>
 
-#include "records/score_file.hpp"
 #include "platform/files/text_file.hpp"
+#include "platform/files/text_lines.hpp"
+#include "records/score_file.hpp"
 
 namespace scores {
 
@@ -13,13 +14,14 @@ namespace {
 
 // The lines as the game's own reading of the file gives them, sorted.
 std::vector<std::string> linesAsTheGameReads(const std::filesystem::path& directory) {
-    TextFile file;
-    file.Directory = directory;
+    TextFiles files;
+    files.Directory = directory;
+    const FileBytes file = readTextFile(files, ScoreFileName);
     std::vector<std::string> lines;
-    if (openForReading(file, ScoreFileName) == OpenResult::Opened && fileLength(file) > 1)
-        while (std::optional<std::string> line = readLine(file))
+    TextReader reader{file.Content};
+    if (file.Outcome == ReadOutcome::Read && file.Length > 1)
+        while (std::optional<std::string> line = readLine(reader))
             lines.push_back(std::move(*line));
-    closeFile(file);
     std::sort(lines.begin(), lines.end());
     return lines;
 }
