@@ -12,11 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "flow/start_up.hpp"
-#include "hosts/headless/headless_host.hpp"
 #include "around/replay/recording_host.hpp"
 #include "around/replay/replay_files.hpp"
 #include "around/replay/replay_text.hpp"
+#include "flow/start_up.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "platform/screen/font.hpp"
 #include "rules/game.hpp"
 #include "scores/database.hpp"

@@ -3,11 +3,11 @@
 #include <ctime>
 #include <new>
 
-#include "flow/start_up.hpp"
-#include "hosts/headless/headless_host.hpp"
 #include "around/replay/playback_host.hpp"
 #include "around/replay/replay_files.hpp"
 #include "around/replay/replay_text.hpp"
+#include "flow/start_up.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "records/score_file.hpp"
 #include "rules/game.hpp"
 #include "scores/score_file_watch.hpp"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "flow/start_up.hpp"
-#include "hosts/headless/headless_host.hpp"
 #include "around/replay/recording_host.hpp"
 #include "around/replay/replay_files.hpp"
 #include "around/replay/replay_text.hpp"
+#include "flow/start_up.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "rules/game.hpp"
 #include "support/test_support.hpp"
 

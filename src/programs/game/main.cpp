@@ -5,11 +5,11 @@
 #include <system_error>
 
 #include "around/partner/partner_host.hpp"
+#include "around/replay/day_clock_host.hpp"
 #include "around/replay/playback_host.hpp"
 #include "around/replay/recording_host.hpp"
 #include "around/replay/replay_files.hpp"
 #include "flow/start_up.hpp"
-#include "around/replay/day_clock_host.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "launch/command_line.hpp"
 #include "links/websocket/meeting_place.hpp"
