@@ -7,7 +7,10 @@ add_executable(test_web tests/web/web_keys_test.cpp tests/web/gamepad_changes_te
                tests/web/keys_line_test.cpp tests/web/touch_answers_test.cpp
                src/hosts/web/web_keys.cpp src/hosts/web/gamepad_changes.cpp
                src/hosts/web/keys_line.cpp src/hosts/web/touch_answers.cpp)
-target_include_directories(test_web PRIVATE src tests)
+# Against a root of the page's host's own folders, and the rules' bindings the tests type.
+set(TAMBOREL_SEES_web_host_test ${TAMBOREL_SEES_web_host} rules)
+tamborel_include_root(web_host_test WEB_HOST_ROOT)
+target_include_directories(test_web PRIVATE ${WEB_HOST_ROOT} tests)
 target_link_libraries(test_web PRIVATE tamborel_platform_checked GTest::gtest_main)
 target_compile_options(test_web PRIVATE ${WARNINGS} ${WARNINGS_AS_ERRORS} ${SANITIZERS})
 target_link_options(test_web PRIVATE ${SANITIZERS})
