@@ -1,0 +1,405 @@
+#include "hosts/network/rollback_host.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hosts/network/message.hpp"
+#include "hosts/network/screen_hash.hpp"
+#include "platform/time/pacing.hpp"
+
+namespace net {
+
+namespace {
+
+constexpr double SecondsPerDay = 86400;
+constexpr const char* WaitingNotice = "Waiting for the other player...";
+constexpr double LeadSmoothing = 1.0 / 16;
+constexpr double LeadSlack = 1.5;                            // frames ahead of even, let be
+constexpr double PaceStepSeconds = pacing::FrameSeconds / 8; // slower, a frame ahead
+
+void playAlone(RollbackHost& host, const std::string& why) {
+    if (!host.Connected)
+        return;
+    host.Connected = false;
+    host.Link->close();
+    host.Say(why + " The game goes on here alone.");
+}
+
+void sendOrDrop(RollbackHost& host, const Message& message) {
+    if (host.Connected && !host.Link->send(encodeMessage(message)))
+        playAlone(host, "The link to the other player is gone.");
+}
+
+void sayGoodbye(RollbackHost& host, const std::string& why) {
+    Message bye;
+    bye.Kind = MessageKind::Bye;
+    bye.Text = why;
+    if (host.Connected)
+        host.Link->send(encodeMessage(bye));
+}
+
+void takeCheck(RollbackHost& host, bool own, long frame, std::uint64_t hash) {
+    if (compareCheck(host.Schedule, own, frame, hash) != CheckAnswer::Different)
+        return;
+    sayGoodbye(host, "the games differ");
+    playAlone(host, "The two games no longer agree (at frame " + std::to_string(frame) + ").");
+}
+
+// How far this side's live frame is past the other's when it stamped an entry in play.
+void noteLead(RollbackHost& host, long entry) {
+    const RollbackSchedule& schedule = host.Schedule;
+    if (!schedule.InPlay)
+        return;
+    const double lead = static_cast<double>(schedule.Live - (entry - schedule.PlayDelay));
+    host.Lead += (lead - host.Lead) * LeadSmoothing;
+}
+
+void takeFrame(RollbackHost& host, Message& message) {
+    const long entry = message.Number;
+    const bool keys = !message.Keys.empty();
+    if (!hearOther(host.Schedule, entry, std::move(message.Keys))) {
+        playAlone(host, "The other game sent a frame out of order; the link is closed.");
+        return;
+    }
+    if (keys)
+        host.Heard.push_back(entry);
+    noteLead(host, entry);
+}
+
+void takeMessage(RollbackHost& host, const std::string& bytes) {
+    ReadResult read = decodeMessage(bytes);
+    if (!read.Read) {
+        playAlone(host, "A message from the other game could not be read; the link is closed.");
+        return;
+    }
+    Message& message = *read.Read;
+    switch (message.Kind) {
+    case MessageKind::Frame:
+        takeFrame(host, message);
+        break;
+    case MessageKind::Check:
+        takeCheck(host, false, message.Number, message.Value);
+        break;
+    case MessageKind::Bye:
+        playAlone(host, message.Text == "the games differ" ? "The two games no longer agree."
+                                                           : "The other player has left.");
+        break;
+    default:
+        playAlone(host, "The other game sent a message out of place; the link is closed.");
+    }
+}
+
+// Every message there already, without waiting.
+void takeWaiting(RollbackHost& host) {
+    std::string bytes;
+    while (host.Connected) {
+        switch (host.Link->receive(bytes, 0)) {
+        case Received::Message:
+            takeMessage(host, bytes);
+            break;
+        case Received::Nothing:
+            return;
+        case Received::Closed:
+            playAlone(host, "The other player has left.");
+            return;
+        }
+    }
+}
+
+// The window closed while waiting ends the game as it does at any frame.
+void keepInnerAlive(RollbackHost& host, const std::string& notice) {
+    if (host.LastScreen == nullptr)
+        return;
+    try {
+        host.keepAlive(*host.LastScreen, host.LastSeconds, notice);
+    } catch (const QuitRequested&) {
+        sayGoodbye(host, "left");
+        throw;
+    }
+}
+
+// Waits for the other side until `ready`; the host underneath is kept alive meanwhile, and
+// says the wait after a second.
+template <typename Ready> void waitForOtherSide(RollbackHost& host, Ready ready) {
+    double waited = 0;
+    bool told = false;
+    while (host.Connected && !ready()) {
+        std::string bytes;
+        switch (host.Link->receive(bytes, host.WaitStepSeconds)) {
+        case Received::Message:
+            takeMessage(host, bytes);
+            break;
+        case Received::Nothing:
+            waited += host.WaitStepSeconds;
+            if (!told && waited >= host.StallNoticeSeconds) {
+                host.Say(WaitingNotice);
+                told = true;
+            }
+            if (waited >= host.GiveUpSeconds)
+                playAlone(host, "The other player has not answered for " +
+                                    std::to_string(static_cast<int>(host.GiveUpSeconds)) +
+                                    " seconds.");
+            else
+                keepInnerAlive(host, told ? WaitingNotice : "");
+            break;
+        case Received::Closed:
+            playAlone(host, "The other player has left.");
+            break;
+        }
+    }
+    if (told && host.Connected)
+        host.Say("The other player is back.");
+}
+
+// This frame's share of the keys taken here.
+std::vector<std::string> takeShare(std::deque<std::string>& unsent) {
+    std::vector<std::string> share;
+    while (!unsent.empty() && share.size() < MaxKeysPerFrame) {
+        if (!unsent.front().empty() && unsent.front().size() <= MaxKeyBytes)
+            share.push_back(std::move(unsent.front()));
+        unsent.pop_front();
+    }
+    return share;
+}
+
+// The keys taken at the live frame, stamped and sent, unless their entry was promised already.
+void stampAndSend(RollbackHost& host) {
+    const long entry = entryForKeys(host.Schedule);
+    if (entry == NoFrame)
+        return;
+    Message sent;
+    sent.Kind = MessageKind::Frame;
+    sent.Number = static_cast<std::uint32_t>(entry);
+    sent.Keys = takeShare(host.Unsent);
+    if (!sent.Keys.empty() && host.OnOwnKeys)
+        host.OnOwnKeys(entry);
+    stampOwnKeys(host.Schedule, entry, sent.Keys);
+    sendOrDrop(host, sent);
+}
+
+// The screen of the frame about to be played, kept until it is sure.
+void noteScreen(RollbackHost& host, const Screen& screen, double gameSeconds) {
+    const long frame = host.Schedule.Frame;
+    if (frame > host.SureUpTo && (host.OnSure || frame % CheckEveryFrames == 0))
+        host.Unsure[frame] = hashScreen(screen, gameSeconds);
+}
+
+// Screens that will stay as they are: compared with the other side's every 60 frames.
+void tellSure(RollbackHost& host, long upTo) {
+    auto next = host.Unsure.begin();
+    while (next != host.Unsure.end() && next->first <= upTo) {
+        const auto [frame, hash] = *next;
+        next = host.Unsure.erase(next);
+        host.SureUpTo = frame;
+        if (host.OnSure)
+            host.OnSure(frame, hash);
+        if (frame % CheckEveryFrames != 0 || !host.Connected)
+            continue;
+        Message check;
+        check.Kind = MessageKind::Check;
+        check.Number = static_cast<std::uint32_t>(frame);
+        check.Value = hash;
+        sendOrDrop(host, check);
+        takeCheck(host, true, frame, hash);
+    }
+}
+
+void spareSaved(RollbackHost& host, bool newest) {
+    SavedPlay& saved = newest ? host.Saved.back() : host.Saved.front();
+    host.Spare.push_back(std::move(saved.State));
+    if (newest)
+        host.Saved.pop_back();
+    else
+        host.Saved.pop_front();
+}
+
+// Takes play back to the latest state saved before the first frame guessed wrong.
+void goBack(RollbackHost& host) {
+    RollbackSchedule& schedule = host.Schedule;
+    while (!host.Saved.empty() && host.Saved.back().Frame > schedule.Wrong)
+        spareSaved(host, true);
+    if (host.Saved.empty()) { // never: the oldest kept is before any frame not heard
+        sayGoodbye(host, "the games differ");
+        playAlone(host, "This game could not go back to where the other player's keys came.");
+        return;
+    }
+    const long to = host.Saved.back().Frame;
+    const long framesBack = schedule.Frame - to;
+    ++host.Figures.Rollbacks;
+    host.Figures.FramesReplayed += schedule.Live - to;
+    if (host.Now && host.ReplayStartedAt < 0)
+        host.ReplayStartedAt = host.Now();
+    goBackTo(schedule, to);
+    host.Unsure.erase(host.Unsure.lower_bound(to), host.Unsure.end());
+    throw RewindRequested{host.Saved.back().State.get(), framesBack};
+}
+
+void endReplay(RollbackHost& host) {
+    if (host.ReplayStartedAt < 0)
+        return;
+    const double seconds = host.Now() - host.ReplayStartedAt;
+    host.ReplayStartedAt = -1;
+    host.Figures.ReplaySeconds += seconds;
+    host.Figures.LongestReplaySeconds = std::max(host.Figures.LongestReplaySeconds, seconds);
+}
+
+// The other side's keys in the picture about to be shown.
+void tellOtherShown(RollbackHost& host) {
+    auto shown = std::partition(host.Heard.begin(), host.Heard.end(),
+                                [&](long entry) { return entry >= host.Schedule.Frame; });
+    if (host.OnOtherShown)
+        for (auto entry = shown; entry != host.Heard.end(); ++entry)
+            host.OnOtherShown(*entry);
+    host.Heard.erase(shown, host.Heard.end());
+}
+
+// Ahead of the other side by more than the one-way trip, this side slows a little.
+void evenPace(RollbackHost& host) {
+    if (host.Schedule.InPlay && host.Lead > host.EvenLead + LeadSlack)
+        host.PaceShift += PaceStepSeconds;
+}
+
+bool innerFrame(RollbackHost& host, const Screen& screen, std::deque<std::string>& keys,
+                double gameSeconds) {
+    try {
+        return host.Inner.frame(screen, keys, gameSeconds + host.PaceShift);
+    } catch (const QuitRequested&) {
+        sayGoodbye(host, "left");
+        throw;
+    }
+}
+
+void handKeys(std::deque<std::string>& keys, std::vector<std::string> handed) {
+    for (std::string& key : handed)
+        keys.push_back(std::move(key));
+}
+
+// Once the shared game is over: the keys still waiting at once, then this side's as they come.
+bool aloneFrame(RollbackHost& host, const Screen& screen, std::deque<std::string>& keys,
+                double gameSeconds) {
+    RollbackSchedule& schedule = host.Schedule;
+    tellSure(host, NoFrame);
+    forgetBefore(schedule, schedule.Frame);
+    handKeys(keys, keysLeft(schedule));
+    handKeys(keys, takeShare(host.Unsent));
+    host.Unsent.clear();
+    if (host.OnSure && schedule.Frame > host.SureUpTo)
+        host.OnSure(schedule.Frame, hashScreen(screen, gameSeconds));
+    host.SureUpTo = std::max(host.SureUpTo, schedule.Frame);
+    schedule.Live = ++schedule.Frame;
+    return innerFrame(host, screen, keys, gameSeconds);
+}
+
+// A frame played again after going back, or, on a page, one played after play was left while
+// going back: its keys are known or waited for; the host underneath played it already.
+bool replayFrame(RollbackHost& host, const Screen& screen, std::deque<std::string>& keys,
+                 double gameSeconds) {
+    RollbackSchedule& schedule = host.Schedule;
+    if (!schedule.InPlay)
+        waitForOtherSide(host, [&] { return mayPlay(schedule); });
+    if (!host.Connected)
+        return aloneFrame(host, screen, keys, gameSeconds);
+    noteScreen(host, screen, gameSeconds);
+    handKeys(keys, playFrame(schedule));
+    return false;
+}
+
+bool liveFrame(RollbackHost& host, const Screen& screen, std::deque<std::string>& keys,
+               double gameSeconds) {
+    RollbackSchedule& schedule = host.Schedule;
+    takeWaiting(host);
+    if (host.Connected && schedule.InPlay && schedule.Wrong != NoFrame)
+        goBack(host);
+    endReplay(host);
+    if (!host.Connected)
+        return aloneFrame(host, screen, keys, gameSeconds);
+    tellOtherShown(host);
+    noteScreen(host, screen, gameSeconds);
+    std::deque<std::string> taken;
+    const bool shown = innerFrame(host, screen, taken, gameSeconds);
+    for (std::string& key : taken)
+        host.Unsent.push_back(std::move(key));
+    stampAndSend(host);
+    tellSure(host, firstOpenFrame(schedule));
+    if (!mayPlay(schedule)) {
+        ++host.Figures.WaitedFrames;
+        waitForOtherSide(host, [&] { return mayPlay(schedule); });
+    }
+    if (!host.Connected) {
+        handKeys(keys, keysLeft(schedule));
+        handKeys(keys, takeShare(host.Unsent));
+        host.Unsent.clear();
+        schedule.Live = ++schedule.Frame;
+        return shown;
+    }
+    evenPace(host);
+    handKeys(keys, playFrame(schedule));
+    if (!schedule.InPlay)
+        forgetBefore(schedule, schedule.Frame);
+    return shown;
+}
+
+} // namespace
+
+RollbackHost::RollbackHost(Host& inner, std::unique_ptr<Transport> link, const Session& session,
+                           PlayAhead ahead, Notice say)
+    : Inner(inner), Link(std::move(link)),
+      Schedule(startSchedule(session.IsHost, session.DelayFrames, ahead.InputDelayFrames,
+                             ahead.RollbackFrames)),
+      StartOfDay(session.StartOfDay), Say(std::move(say)),
+      EvenLead(session.RoundTripSeconds / 2 / pacing::FrameSeconds) {}
+
+bool RollbackHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
+    LastScreen = &screen;
+    LastSeconds = gameSeconds;
+    if (!Connected)
+        return aloneFrame(*this, screen, keys, gameSeconds);
+    if (Schedule.Frame < Schedule.Live)
+        return replayFrame(*this, screen, keys, gameSeconds);
+    return liveFrame(*this, screen, keys, gameSeconds);
+}
+
+double RollbackHost::secondsSinceMidnight(double gameSeconds) {
+    return std::fmod(StartOfDay + gameSeconds, SecondsPerDay);
+}
+
+void RollbackHost::playRests(Rewindable& game) {
+    RollbackSchedule& schedule = Schedule;
+    if (!Connected || schedule.Window == 0)
+        return;
+    if (!schedule.InPlay) {
+        schedule.InPlay = true;
+        while (!Saved.empty())
+            spareSaved(*this, true);
+    }
+    if (Saved.empty() || Saved.back().Frame < schedule.Frame) {
+        SavedPlay saved{schedule.Frame, nullptr};
+        if (!Spare.empty()) {
+            saved.State = std::move(Spare.back());
+            Spare.pop_back();
+        }
+        game.save(saved.State);
+        Saved.push_back(std::move(saved));
+    }
+    // Kept: the latest state before the first frame whose keys may still change, and after.
+    const long open = firstOpenFrame(schedule);
+    while (Saved.size() >= 2 && Saved[1].Frame <= open)
+        spareSaved(*this, false);
+    forgetBefore(schedule, Saved.front().Frame);
+}
+
+void RollbackHost::playLeaves() {
+    RollbackSchedule& schedule = Schedule;
+    if (!schedule.InPlay)
+        return;
+    if (Connected)
+        waitForOtherSide(*this, [&] { return leavingTold(schedule); });
+    if (Connected && schedule.Wrong != NoFrame)
+        goBack(*this);
+    schedule.InPlay = false;
+    while (!Saved.empty())
+        spareSaved(*this, true);
+    tellSure(*this, firstOpenFrame(schedule));
+}
+
+} // namespace net
