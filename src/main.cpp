@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "flow/start_up.hpp"
+#include "hosts/network/rollback_host.hpp"
 #include "hosts/replay/playback_host.hpp"
 #include "hosts/replay/recording_host.hpp"
 #include "hosts/replay/replay_files.hpp"
@@ -53,6 +54,16 @@ bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::Netwo
     return true;
 }
 
+// How this side plays ahead of the friend in play: the command line's, else the defaults.
+net::PlayAhead playAhead(const LaunchOptions& options) {
+    net::PlayAhead ahead;
+    if (options.RollbackFrames >= 0)
+        ahead.RollbackFrames = options.RollbackFrames;
+    if (options.InputDelayFrames >= 0)
+        ahead.InputDelayFrames = options.InputDelayFrames;
+    return ahead;
+}
+
 // The window, under the computer partners, under the other player's keys when there is one,
 // under the recording when one is asked for: a recording keeps every key the game took.
 int play(const LaunchOptions& options) {
@@ -75,10 +86,11 @@ int play(const LaunchOptions& options) {
     }
     SdlHost window;
     PartnerHost partners(window);
-    std::optional<net::LockstepHost> lockstep;
+    std::optional<net::RollbackHost> withFriend;
     if (together.Link)
-        lockstep.emplace(partners, std::move(together.Link), together.Agreed, say);
-    Host& shared = lockstep ? static_cast<Host&>(*lockstep) : partners;
+        withFriend.emplace(partners, std::move(together.Link), together.Agreed, playAhead(options),
+                           say);
+    Host& shared = withFriend ? static_cast<Host&>(*withFriend) : partners;
     std::optional<RecordingHost> recording;
     if (start) {
         recording.emplace(shared);
@@ -133,6 +145,12 @@ int main(int argc, char** argv) {
     if (!options.RelayAddress.empty() && !options.HostGame) {
         std::fprintf(stderr, "tamborel: --relay goes with --host; the friend joins with the "
                              "address it gives\n");
+        return 2;
+    }
+    if ((options.RollbackFrames >= 0 || options.InputDelayFrames >= 0) && !options.HostGame &&
+        options.JoinAddress.empty()) {
+        std::fprintf(stderr, "tamborel: --rollback-frames and --input-delay go with --host or "
+                             "--join\n");
         return 2;
     }
     // The game names its files, and F12 its pictures, relative to the current directory: moving

@@ -19,6 +19,8 @@ struct LaunchOptions {
     unsigned short HostPort = 0; // the port asked for; 0 for the usual one
     std::string JoinAddress;     // --join ADDRESS: play in a friend's game
     std::string RelayAddress;    // --relay ADDRESS: with --host, meet through a relay
+    int RollbackFrames = -1;     // --rollback-frames N: how far play runs ahead; -1 the default
+    int InputDelayFrames = -1;   // --input-delay N: own keys in play after N frames; -1 the default
 };
 
 // Reads the arguments after the program's name.

@@ -94,11 +94,6 @@ struct NetPlayer {
     bool HashEveryFrame = true;
 };
 
-// Keys that lead to play and play it, both colours, with the boss and quit keys now and then;
-// never "n", which would end the program at "Play again?".
-const std::vector<std::string> PlayingKeys = {"3", "\r", "\r", "y", "a", "t", "v", "d", "f", "c",
-                                              "r", "i",  "m",  "j", "k", "u", "9", "b", "q"};
-
 // Only the end may part two games: no stall, difference or bad message on the way.
 void expectNoFault(const NetPlayer& host, const NetPlayer& guest) {
     for (const NetPlayer* side : {&host, &guest})

@@ -13,9 +13,12 @@ namespace {
 
 constexpr double SecondsPerDay = 86400;
 constexpr const char* WaitingNotice = "Waiting for the other player...";
-constexpr double LeadSmoothing = 1.0 / 16;
-constexpr double LeadSlack = 1.5;                            // frames ahead of even, let be
-constexpr double PaceStepSeconds = pacing::FrameSeconds / 8; // slower, a frame ahead
+// Every second of play the least lead seen is held against the even one; a message waits up to
+// a frame to be taken, on both sides alike, and the trip measured is the longest of a few.
+constexpr long LeadLookFrames = 60;
+constexpr double LeadSlack = 1;
+constexpr double MostPaceStepFrames = 2;  // slower by at most this much a second
+constexpr double PaceStepSeconds = 0.001; // of it at each frame
 
 void playAlone(RollbackHost& host, const std::string& why) {
     if (!host.Connected)
@@ -51,7 +54,7 @@ void noteLead(RollbackHost& host, long entry) {
     if (!schedule.InPlay)
         return;
     const double lead = static_cast<double>(schedule.Live - (entry - schedule.PlayDelay));
-    host.Lead += (lead - host.Lead) * LeadSmoothing;
+    host.Lead = std::min(host.Lead, lead);
 }
 
 void takeFrame(RollbackHost& host, Message& message) {
@@ -253,10 +256,20 @@ void tellOtherShown(RollbackHost& host) {
     host.Heard.erase(shown, host.Heard.end());
 }
 
-// Ahead of the other side by more than the one-way trip, this side slows a little.
+// Ahead of the other side by more than the one-way trip, this side slows by half the excess.
 void evenPace(RollbackHost& host) {
-    if (host.Schedule.InPlay && host.Lead > host.EvenLead + LeadSlack)
-        host.PaceShift += PaceStepSeconds;
+    if (!host.Schedule.InPlay || ++host.LeadFrames < LeadLookFrames)
+        return;
+    const double excess = host.Lead - host.EvenLead;
+    if (excess > LeadSlack && excess < LongestLeap)
+        host.PaceShiftWanted += std::min(MostPaceStepFrames, excess / 2) * pacing::FrameSeconds;
+    host.Lead = NoLead;
+    host.LeadFrames = 0;
+}
+
+// A little at each frame, never a jolt.
+void shiftPace(RollbackHost& host) {
+    host.PaceShift = std::min(host.PaceShiftWanted, host.PaceShift + PaceStepSeconds);
 }
 
 bool innerFrame(RollbackHost& host, const Screen& screen, std::deque<std::string>& keys,
@@ -316,6 +329,7 @@ bool liveFrame(RollbackHost& host, const Screen& screen, std::deque<std::string>
     tellOtherShown(host);
     noteScreen(host, screen, gameSeconds);
     std::deque<std::string> taken;
+    shiftPace(host);
     const bool shown = innerFrame(host, screen, taken, gameSeconds);
     for (std::string& key : taken)
         host.Unsent.push_back(std::move(key));
@@ -392,10 +406,15 @@ void RollbackHost::playLeaves() {
     RollbackSchedule& schedule = Schedule;
     if (!schedule.InPlay)
         return;
+    endReplay(*this); // what follows is waiting, or a page
     if (Connected)
         waitForOtherSide(*this, [&] { return leavingTold(schedule); });
-    if (Connected && schedule.Wrong != NoFrame)
+    if (Connected && schedule.Wrong != NoFrame) {
+        ++Figures.LeavesTakenBack;
         goBack(*this);
+    }
+    ++Figures.Leaves;
+    Figures.LeavesPlayingAgain += schedule.Frame < schedule.Live ? 1 : 0;
     schedule.InPlay = false;
     while (!Saved.empty())
         spareSaved(*this, true);

@@ -26,6 +26,7 @@
 
 namespace net {
 
+inline constexpr double NoLead = 1e9;
 inline constexpr long DefaultRollbackFrames = 15; // a quarter of a second
 inline constexpr long MostRollbackFrames = 60;
 inline constexpr long DefaultInputDelayFrames = 1;
@@ -49,7 +50,10 @@ struct RollbackFigures {
     long FramesReplayed = 0;  // frames played again
     double ReplaySeconds = 0; // real time spent playing them again (with Now)
     double LongestReplaySeconds = 0;
-    long WaitedFrames = 0; // live frames that waited for the other side
+    long WaitedFrames = 0;       // live frames that waited for the other side
+    long Leaves = 0;             // times play was left
+    long LeavesPlayingAgain = 0; // of them, while playing again: the other's keys came late
+    long LeavesTakenBack = 0;    // leaving that took play back instead: a guess was wrong
 };
 
 struct RollbackHost : Host {
@@ -81,8 +85,10 @@ struct RollbackHost : Host {
     // one-way trip when the two are even. Ahead by more, it slows its pace a little: the host
     // underneath is given game time this much later.
     double PaceShift = 0;
-    double EvenLead = 0; // frames
-    double Lead = 0;     // frames, smoothed
+    double PaceShiftWanted = 0;
+    double EvenLead = 0;  // frames
+    double Lead = NoLead; // frames, the least seen lately
+    long LeadFrames = 0;  // frames of play since the lead was last held against even
     double WaitStepSeconds = 0.05;
     double StallNoticeSeconds = 1;
     double GiveUpSeconds = 15;
