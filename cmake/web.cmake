@@ -18,7 +18,8 @@ set(WEB_CATCHING
     _Z9closeFileR8TextFile
     _Z18addScoreLineToFileR8TextFileNSt3__217basic_string_viewIcNS1_11char_traitsIcEEEE14ScoreFileState
     # the network game's host, which says goodbye to the other player at a quit request
-    _ZN3net12LockstepHost5frameERK6ScreenRNSt3__25dequeINS4_12basic_stringIcNS4_11char_traitsIcEENS4_9allocatorIcEEEENS9_ISB_EEEEd
+    _ZN3net12RollbackHost5frameERK6ScreenRNSt3__25dequeINS4_12basic_stringIcNS4_11char_traitsIcEENS4_9allocatorIcEEEENS9_ISB_EEEEd
+    _ZN3net12RollbackHost10playLeavesEv
     # the benchmark's game, which ends at a quit request
     _ZN12_GLOBAL__N_14playER4GameR12HeadlessHostdRNS_7FiguresE)
 list(JOIN WEB_CATCHING "','" WEB_CATCHING_LIST)

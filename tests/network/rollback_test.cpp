@@ -11,10 +11,17 @@ using namespace net;
 
 namespace {
 
-// A host that types the keys given for each of its frames.
+// A host that types the keys given for each of its frames; it is closed at the keep-alive
+// numbered CloseAt.
 struct TypingHost : Host {
     std::map<long, std::vector<std::string>> Typed;
     long Frames = 0;
+    long KeptAlive = 0;
+    long CloseAt = -1;
+    void keepAlive(const Screen&, double, const std::string&) override {
+        if (KeptAlive++ == CloseAt)
+            throw QuitRequested{};
+    }
     bool frame(const Screen&, std::deque<std::string>& keys, double) override {
         for (const std::string& key : Typed[Frames])
             keys.push_back(key);
@@ -290,4 +297,23 @@ TEST(Rollback, ScreensAreComparedEveryFrameSixtyOnceSure) {
         return m.Kind == MessageKind::Check && m.Number == 60;
     });
     ASSERT_NE(check, side.Record.Sent.end());
+}
+
+TEST(Rollback, TheWindowClosedWhileWaitingEndsTheGameWithAGoodbye) {
+    for (const bool leaving : {false, true}) {
+        OneSide side(true, 1, {15, 0});
+        side.hear(1);
+        side.page();
+        side.Inner.CloseAt = 3;
+        if (leaving) {
+            side.playUntilFrame(5);
+            EXPECT_THROW(side.Net->playLeaves(), QuitRequested); // waits for frames 1 to 4
+        } else {
+            side.page();
+            EXPECT_THROW(side.page(), QuitRequested); // a page's frame 2 waits for entry 2
+        }
+        ASSERT_FALSE(side.Record.Sent.empty());
+        EXPECT_EQ(side.Record.Sent.back().Kind, MessageKind::Bye) << leaving;
+        EXPECT_EQ(side.Record.Sent.back().Text, "left") << leaving;
+    }
 }

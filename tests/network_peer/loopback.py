@@ -130,7 +130,9 @@ def figures(errors):
 
 def playing_ahead():
     """Pairs of games playing ahead, each through its own proxy, all at once."""
-    runs = [(0, 0, ()), (50, 20, ()), (150, 50, ()), (300, 80, ()), (50, 20, ("--every-frame",))]
+    runs = [(0, 0, ("--keys", "play")), (50, 20, ("--keys", "play")),
+            (150, 50, ("--keys", "play")), (300, 80, ("--keys", "play")),
+            (50, 20, ("--keys", "moves", "--every-frame"))]
     seconds = 40
     with tempfile.TemporaryDirectory() as scratch:
         pairs = []
@@ -142,15 +144,15 @@ def playing_ahead():
             with open(os.path.join(host_dir, "score.txt"), "w") as f:
                 f.write("    500 ANN 3 x\n")
             pairs.append((host_dir, guest_dir,
-                          start_pair(host_dir, guest_dir, round_trip, jitter, seconds,
-                                     ("--keys", "play") + more)))
+                          start_pair(host_dir, guest_dir, round_trip, jitter, seconds, more)))
         for (round_trip, jitter, more), (host_dir, guest_dir, (host, guest, proxy)) in zip(
                 runs, pairs):
             host_status, host_errors = finish(host)
             guest_status, guest_errors = finish(guest)
             proxy.stop()
-            what = "playing ahead, %d ms +- %d ms%s" % (round_trip, jitter,
-                                                        ", a key at every frame" if more else "")
+            every_frame = "--every-frame" in more
+            what = "playing ahead, %d ms +- %d ms%s" % (
+                round_trip, jitter, ", a key at every frame" if every_frame else "")
             check(host_status == 0 and guest_status == 0,
                   what + ": both ended well\n" + host_errors + guest_errors)
             host_hashes = read_hashes(os.path.join(host_dir, "host.hashes"))
@@ -171,15 +173,16 @@ def playing_ahead():
             if None in sides:
                 continue
             rollbacks = sum(side[0] for side in sides)
+            replayed = sum(side[1] for side in sides)
             left_late = sum(side[3] + side[4] for side in sides)
-            if round_trip:
+            if every_frame:
+                # Every frame of play guessed wrong on both sides: played again, most of them.
+                check(replayed > len(host_hashes),
+                      what + ": %d frames played again in %d rollbacks" % (replayed, rollbacks))
+            elif round_trip:
                 check(rollbacks > 20 and left_late > 0,
                       what + ": play taken back %d times, left where late keys came %d times"
                       % (rollbacks, left_late))
-            if more:
-                # Every frame of play guessed wrong on both sides: taken back at nearly each.
-                check(rollbacks > seconds * 20,
-                      what + ": taken back at nearly every frame (%d times)" % rollbacks)
 
 
 def one_side_killed(kill_host):

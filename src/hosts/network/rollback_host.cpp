@@ -109,16 +109,10 @@ void takeWaiting(RollbackHost& host) {
     }
 }
 
-// The window closed while waiting ends the game as it does at any frame.
+// The window closed while waiting ends the game as it does at any frame (with a goodbye).
 void keepInnerAlive(RollbackHost& host, const std::string& notice) {
-    if (host.LastScreen == nullptr)
-        return;
-    try {
+    if (host.LastScreen != nullptr)
         host.keepAlive(*host.LastScreen, host.LastSeconds, notice);
-    } catch (const QuitRequested&) {
-        sayGoodbye(host, "left");
-        throw;
-    }
 }
 
 // Waits for the other side until `ready`; the host underneath is kept alive meanwhile, and
@@ -274,12 +268,7 @@ void shiftPace(RollbackHost& host) {
 
 bool innerFrame(RollbackHost& host, const Screen& screen, std::deque<std::string>& keys,
                 double gameSeconds) {
-    try {
-        return host.Inner.frame(screen, keys, gameSeconds + host.PaceShift);
-    } catch (const QuitRequested&) {
-        sayGoodbye(host, "left");
-        throw;
-    }
+    return host.Inner.frame(screen, keys, gameSeconds + host.PaceShift);
 }
 
 void handKeys(std::deque<std::string>& keys, std::vector<std::string> handed) {
@@ -363,14 +352,20 @@ RollbackHost::RollbackHost(Host& inner, std::unique_ptr<Transport> link, const S
       StartOfDay(session.StartOfDay), Say(std::move(say)),
       EvenLead(session.RoundTripSeconds / 2 / pacing::FrameSeconds) {}
 
+// A quit request (the window closed, a stop signal) says goodbye to the other side.
 bool RollbackHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {
     LastScreen = &screen;
     LastSeconds = gameSeconds;
-    if (!Connected)
-        return aloneFrame(*this, screen, keys, gameSeconds);
-    if (Schedule.Frame < Schedule.Live)
-        return replayFrame(*this, screen, keys, gameSeconds);
-    return liveFrame(*this, screen, keys, gameSeconds);
+    try {
+        if (!Connected)
+            return aloneFrame(*this, screen, keys, gameSeconds);
+        if (Schedule.Frame < Schedule.Live)
+            return replayFrame(*this, screen, keys, gameSeconds);
+        return liveFrame(*this, screen, keys, gameSeconds);
+    } catch (const QuitRequested&) {
+        sayGoodbye(*this, "left");
+        throw;
+    }
 }
 
 double RollbackHost::secondsSinceMidnight(double gameSeconds) {
@@ -407,8 +402,13 @@ void RollbackHost::playLeaves() {
     if (!schedule.InPlay)
         return;
     endReplay(*this); // what follows is waiting, or a page
-    if (Connected)
-        waitForOtherSide(*this, [&] { return leavingTold(schedule); });
+    try {
+        if (Connected)
+            waitForOtherSide(*this, [&] { return leavingTold(schedule); });
+    } catch (const QuitRequested&) {
+        sayGoodbye(*this, "left");
+        throw;
+    }
     if (Connected && schedule.Wrong != NoFrame) {
         ++Figures.LeavesTakenBack;
         goBack(*this);
