@@ -66,12 +66,10 @@ void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesy
 void record(WebHost& page, const std::filesystem::path& files, net::NetworkStart& together) {
     RecordingStart start = startRecording(files);
     PartnerHost partners(page); // the recording keeps the keys the computer typed
-    // The page waits for the other's keys in play too: going back in play unwinds the game
-    // through functions that, in the page, catch nothing and run no destructors on the way.
     std::optional<net::RollbackHost> withFriend;
     if (together.Link)
-        withFriend.emplace(partners, std::move(together.Link), together.Agreed,
-                           net::PlayAhead{0, net::DefaultInputDelayFrames}, pageNotice());
+        withFriend.emplace(partners, std::move(together.Link), together.Agreed, net::PlayAhead{},
+                           pageNotice());
     RecordingHost host(withFriend ? static_cast<Host&>(*withFriend) : partners);
     host.Run = std::move(start.Run);
     if (start.Error.empty())

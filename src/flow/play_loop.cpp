@@ -126,25 +126,21 @@ std::string chooseKey(Game& game) {
     return pollKey(game);
 }
 
-// One iteration from a rest point of the loop, where the host may save the game; a host that
-// takes play back has the loop restore what it saved at an earlier one.
-void playFromRest(Game& game, GameRewind& rewind) {
-    try {
-        game.TheHost.playRests(rewind);
-        playIteration(game);
-    } catch (const RewindRequested& back) {
-        rewind.restore(*back.To);
-    }
-}
-
 } // namespace
 
+// Each iteration from a rest point of the loop, where the host may save the game; a host that
+// takes play back has the loop restore what it saved at an earlier one.
 void runMainLoop(Game& game) {
     answerTo(game, {}); // played: the controllers steer
     GameRewind rewind(game);
-    do
-        playFromRest(game, rewind);
-    while (game.GameState == Playing);
+    do {
+        try {
+            game.TheHost.playRests(rewind);
+            playIteration(game);
+        } catch (const RewindRequested& back) {
+            rewind.restore(*back.To);
+        }
+    } while (game.GameState == Playing);
 }
 
 void playIteration(Game& game) {

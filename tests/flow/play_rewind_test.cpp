@@ -1,148 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
-#include <random>
-#include <string_view>
-#include <vector>
-
-#include "flow/start_up.hpp"
+#include "flow/rewinding_host.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "hosts/replay/playback_host.hpp"
 #include "hosts/replay/recording_host.hpp"
-#include "platform/rewind.hpp"
-#include "platform/screen/screen.hpp"
-#include "play/game.hpp"
-#include "support/test_support.hpp"
 
 namespace {
 
 constexpr long RunFrames = 100000;
 
-// The keys of both colours, the speed digits now and then, and rarely the boss and quit keys;
-// on the pages, what leads back into play.
-const std::vector<std::string> PlayKeys = {"t", "v", "d", "f", "c", "r", "i", "m", "j",
-                                           "k", "n", "u", "t", "v", "c", "r", "i", "m",
-                                           "n", "u", "1", "5", "9", "b", "q"};
-const std::vector<std::string> PageKeys = {"3", "\r", "\r", "y", "a"};
-
-std::uint64_t screenHash(const Screen& screen, double gameSeconds) {
-    const std::string_view pixels(reinterpret_cast<const char*>(screen.Pixels.data()),
-                                  screen.Pixels.size());
-    return std::hash<std::string_view>{}(pixels) ^
-           std::hash<double>{}(gameSeconds)*0x9e3779b97f4a7c15ull ^
-           static_cast<std::uint64_t>(screen.Mode);
-}
-
-// A host that types random keys and, when asked to, takes play back 1 to 15 frames at random
-// moments (at frames and where play is left) and plays on from there with the same keys. Every
-// frame, first played or played again, is held against the straight run's.
-struct RewindingHost : Host {
-    explicit RewindingHost(unsigned seed) : Random(seed) {}
-
-    std::mt19937 Random;
-    const RewindingHost* Straight = nullptr; // the run to match; none: this is the straight run
-    std::vector<std::vector<std::string>> KeysAt;        // the keys handed at each frame
-    std::vector<std::uint64_t> Hashes;                   // the straight run's at each frame
-    std::map<long, std::unique_ptr<PlaySnapshot>> Saved; // by the first frame after the save
-    long Frame = 0;                                      // the frame the game calls next
-    long Live = 0;                                       // the first frame never played
-    long LeftAt = -1; // the live frame at which play was last left after going back
-    bool InPlay = false;
-    long Rewinds = 0, FramesAgain = 0, Mismatches = 0, PlayFrames = 0;
-    long LeavesTakenBack = 0;
-
-    std::vector<std::string> typed() {
-        std::vector<std::string> keys;
-        const auto& from = InPlay ? PlayKeys : PageKeys;
-        if (Random() % 3 == 0)
-            keys.push_back(from[Random() % from.size()]);
-        return keys;
-    }
-    // The snapshot to go back to from `frame` by `back` frames: the latest saved at or before.
-    const std::pair<const long, std::unique_ptr<PlaySnapshot>>* savedBefore(long back) const {
-        auto found = Saved.upper_bound(Frame - back);
-        if (found == Saved.begin())
-            return nullptr;
-        return &*std::prev(found);
-    }
-    void rewind(long back) {
-        const auto* to = savedBefore(back);
-        if (to == nullptr)
-            return;
-        const long framesBack = Frame - to->first;
-        Frame = to->first;
-        Saved.erase(Saved.upper_bound(Frame), Saved.end());
-        ++Rewinds;
-        throw RewindRequested{to->second.get(), framesBack};
-    }
-    bool wantRewind() { return Straight != nullptr && InPlay && Random() % 12 == 0; }
-
-    bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override {
-        if (Frame == Live && wantRewind())
-            rewind(1 + static_cast<long>(Random() % 15));
-        const std::uint64_t hash = screenHash(screen, gameSeconds);
-        if (Straight == nullptr) {
-            Hashes.push_back(hash);
-            KeysAt.push_back(typed());
-        } else if (Frame >= static_cast<long>(Straight->Hashes.size())) {
-            throw QuitRequested{};
-        } else if (hash != Straight->Hashes[static_cast<std::size_t>(Frame)]) {
-            if (++Mismatches < 5)
-                ADD_FAILURE() << "frame " << Frame << " differs from the straight run's";
-        }
-        if (Frame < Live)
-            ++FramesAgain;
-        PlayFrames += InPlay ? 1 : 0;
-        const auto& source = Straight ? Straight->KeysAt : KeysAt;
-        for (const std::string& key : source[static_cast<std::size_t>(Frame)])
-            keys.push_back(key);
-        Live = std::max(Live, ++Frame);
-        if (Straight == nullptr && Frame >= RunFrames)
-            throw QuitRequested{};
-        return true;
-    }
-    double secondsSinceMidnight(double gameSeconds) override { return 9 * 3600 + gameSeconds; }
-    void playRests(Rewindable& game) override {
-        if (!InPlay)
-            Saved.clear();
-        InPlay = true;
-        if (Straight != nullptr && (Saved.empty() || Saved.rbegin()->first < Frame))
-            game.save(Saved[Frame]);
-    }
-    void playLeaves() override {
-        // Once at each live frame: played again, the game leaves there as it did.
-        if (Frame == Live && LeftAt != Live && wantRewind() && !Saved.empty()) {
-            LeftAt = Live;
-            ++LeavesTakenBack;
-            rewind(1 + static_cast<long>(Random() % 15));
-        }
-        InPlay = false;
-    }
-};
-
-void runOn(Host& host) {
-    TestGame files; // for the game's directory
-    Game game{host};
-    game.File.Directory = files.dir;
-    try {
-        runProgram(game);
-    } catch (const QuitRequested&) {
-    }
-}
-
 } // namespace
 
 TEST(PlayRewind, PlayTakenBackAndPlayedAgainShowsTheStraightRunsScreenAtEveryFrame) {
-    RewindingHost straight(5);
+    RewindingHost straight(5, RunFrames);
     runOn(straight);
     ASSERT_EQ(straight.Hashes.size(), static_cast<std::size_t>(RunFrames));
-    RewindingHost rewinding(6);
+    RewindingHost rewinding(6, RunFrames);
     rewinding.Straight = &straight;
     RecordingHost recording(rewinding);
     runOn(recording);
     EXPECT_EQ(rewinding.Live, RunFrames);
-    EXPECT_EQ(rewinding.Mismatches, 0);
+    EXPECT_EQ(rewinding.Mismatches, 0) << "first at frame " << rewinding.FirstMismatch;
     // Mostly in play, going back often, and from where play is left too.
     EXPECT_GT(straight.PlayFrames, RunFrames / 2);
     EXPECT_GT(rewinding.Rewinds, 3000);
