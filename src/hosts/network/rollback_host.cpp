@@ -103,12 +103,12 @@ void endReplay(RollbackHost& host) {
 
 // The other side's keys in the picture about to be shown.
 void tellOtherShown(RollbackHost& host) {
-    auto shown = std::partition(host.Heard.begin(), host.Heard.end(),
+    auto shown = std::partition(host.NotShown.begin(), host.NotShown.end(),
                                 [&](long entry) { return entry >= host.Schedule.Frame; });
     if (host.OnOtherShown)
-        for (auto entry = shown; entry != host.Heard.end(); ++entry)
+        for (auto entry = shown; entry != host.NotShown.end(); ++entry)
             host.OnOtherShown(*entry);
-    host.Heard.erase(shown, host.Heard.end());
+    host.NotShown.erase(shown, host.NotShown.end());
 }
 
 // Ahead of the other side by more than the one-way trip, this side slows by half the excess.

@@ -80,7 +80,7 @@ struct RollbackHost : Host {
     long SureUpTo = -1;                   // the last frame whose screen is sure
     std::deque<SavedPlay> Saved;          // by frame, the oldest still needed first
     std::vector<std::unique_ptr<PlaySnapshot>> Spare; // saved states to reuse
-    std::vector<long> Heard;                          // entries heard with keys, not shown yet
+    std::vector<long> NotShown; // entries of the other side heard with keys, not shown yet
     // Keeping the two sides' pace even: this side's frames are ahead of the other's by the
     // one-way trip when the two are even. Ahead by more, it slows its pace a little: the host
     // underneath is given game time this much later.

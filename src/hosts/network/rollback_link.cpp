@@ -27,7 +27,7 @@ void takeFrame(RollbackHost& host, Message& message) {
         return;
     }
     if (keys)
-        host.Heard.push_back(entry);
+        host.NotShown.push_back(entry);
     noteLead(host, entry);
 }
 
