@@ -10,5 +10,10 @@ echo "== picture_bench as WebAssembly under node"
 NODE_PATH=/usr/share/nodejs node --no-experimental-fetch "$WEB_BUILD/picture_bench.js" ||
     echo "picture_bench.js ended with status $?"
 
+echo "== play taken back and played again, as WebAssembly built as the page is, under node"
+echo "   (target: the longest under 8 ms)"
+NODE_PATH=/usr/share/nodejs node --no-experimental-fetch "$WEB_BUILD/rewind_run.js" ||
+    echo "rewind_run.js ended with status $?"
+
 echo "== page in headless Chromium ($WEB_BUILD/web)"
 /usr/bin/python3 "$SOURCE/bench/web_page.py" "$WEB_BUILD/web"

@@ -18,7 +18,15 @@ set(WEB_CATCHING
     _Z11reserveTextR10TextWriterm
     _Z14updateTextFileRK9TextFilesRKNSt3__212basic_stringIcNS2_11char_traitsIcEENS2_9allocatorIcEEEERKNS2_8functionIFNS2_8optionalIS8_EER9FileBytesEEEm
     # the network game's host, which says goodbye to the other player at a quit request
-    _ZN3net12LockstepHost5frameERK6ScreenRNSt3__25dequeINS4_12basic_stringIcNS4_11char_traitsIcEENS4_9allocatorIcEEEENS9_ISB_EEEEd
+    _ZN3net12RollbackHost5frameERK6ScreenRNSt3__25dequeINS4_12basic_stringIcNS4_11char_traitsIcEENS4_9allocatorIcEEEENS9_ISB_EEEEd
+    _ZN3net12RollbackHost10playLeavesEv
+    # the play loop, which goes back to a state saved when the network game's host asks, and
+    # the recording, which forgets the frames taken back
+    _Z11runMainLoopR4Game
+    _ZN13RecordingHost5frameERK6ScreenRNSt3__25dequeINS3_12basic_stringIcNS3_11char_traitsIcEENS3_9allocatorIcEEEENS8_ISA_EEEEd
+    _ZN13RecordingHost10playLeavesEv
+    # the run of play taken back, which ends at a quit request
+    _Z11runToItsEndR4Host
     # the benchmark's game, which ends at a quit request
     _ZN12_GLOBAL__N_14playER4GameR12HeadlessHostdRNS_7FiguresE)
 list(JOIN WEB_CATCHING "','" WEB_CATCHING_LIST)
@@ -107,7 +115,8 @@ add_web_page(tamborel_web_offline ${CMAKE_BINARY_DIR}/offline -sSINGLE_FILE=1)
 list(JOIN WEB_CATCHING "," WEB_CATCHING_NAMES)
 set(WEB_CATCHING_OBJECTS $<TARGET_FILE:tamborel_platform> $<TARGET_FILE:tamborel_records>
     $<TARGET_FILE:tamborel_web_host> $<TARGET_FILE:tamborel_network> $<TARGET_OBJECTS:tamborel_web>
-    $<TARGET_OBJECTS:play_bench>)
+    $<TARGET_OBJECTS:play_bench> $<TARGET_FILE:tamborel_flow> $<TARGET_FILE:tamborel_replay>
+    $<TARGET_OBJECTS:rewind_run>)
 add_custom_target(web_catch_list ALL
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DNAMES=${WEB_CATCHING_NAMES}
             "-DOBJECTS=$<JOIN:${WEB_CATCHING_OBJECTS},|>"
@@ -130,13 +139,20 @@ target_compile_options(scripted_run_paused PRIVATE ${WARNINGS})
 target_link_options(scripted_run_paused PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1
     ${WEB_ASYNC_STREAMS})
 
+# Play taken back and played again, built as the page is: the page's way of catching holds.
+add_executable(rewind_run tests/web/rewind_run.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES})
+target_include_directories(rewind_run PRIVATE tests)
+target_link_libraries(rewind_run PRIVATE tamborel_game tamborel_headless)
+target_compile_options(rewind_run PRIVATE ${WARNINGS})
+target_link_options(rewind_run PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 ${WEB_ASYNC})
+
 # The benchmark built as the page is, Asyncify included, so that its figure is the page's. Its
 # files stay in memory: with Asyncify, Emscripten's fsync fails on node's real file system.
 add_executable(play_bench bench/play_bench.cpp)
 target_link_libraries(play_bench PRIVATE tamborel_game tamborel_headless)
 target_compile_options(play_bench PRIVATE ${WARNINGS})
 target_link_options(play_bench PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 ${WEB_ASYNC})
-add_dependencies(web_catch_list tamborel_web play_bench)
+add_dependencies(web_catch_list tamborel_web play_bench rewind_run)
 
 # What a picture costs the page, timed in WebAssembly under node.
 add_executable(picture_bench bench/picture_bench.cpp)

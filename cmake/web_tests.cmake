@@ -27,6 +27,12 @@ add_test(NAME web_same_bytes_as_native
                  ${WEB_BUILD})
 set_tests_properties(web_same_bytes_as_native PROPERTIES TIMEOUT 300)
 
+# Play taken back and played again in WebAssembly as the page runs it: the straight run's frames.
+add_test(NAME web_rewind_in_wasm
+         COMMAND env NODE_PATH=/usr/share/nodejs node --no-experimental-fetch
+                 ${WEB_BUILD}/rewind_run.js)
+set_tests_properties(web_rewind_in_wasm PROPERTIES TIMEOUT 300)
+
 add_test(NAME web_page_in_chromium
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/web/page.sh $<TARGET_FILE:scripted_run> ${WEB_BUILD})
 set_tests_properties(web_page_in_chromium PROPERTIES TIMEOUT 300)

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "flow/game_over.hpp"
+#include "flow/play_rewind.hpp"
 #include "pages/boss.hpp"
 #include "platform/screen/screen.hpp"
 #include "rules/game.hpp"
@@ -18,10 +19,20 @@ constexpr std::string_view AutoKeyPurple = "J";
 constexpr float MinDelay = 200;
 constexpr int StatusRow = 22;
 
+// Play is left for a page only once the host knows it is: it may take play back instead.
+void leavePlay(Game& game) {
+    game.TheHost.playLeaves();
+}
+
+void endGame(Game& game) {
+    leavePlay(game);
+    runGameOver(game);
+}
+
 // A next piece blocked at its entry ends the game.
 void endIfBlocked(Game& game, bool blocked) {
     if (blocked)
-        runGameOver(game);
+        endGame(game);
 }
 
 using Binding = std::string KeyBindings::*;
@@ -58,11 +69,11 @@ constexpr DispatchEntry Dispatch[] = {
     {{&KeyBindings::redRotateKey, nullptr}, "",
      [](Game& g, const std::string&) { rotatePiece(g, Red); }},
     {{&KeyBindings::quitKey, nullptr}, "",
-     [](Game& g, const std::string&) { runGameOver(g); }},
+     [](Game& g, const std::string&) { endGame(g); }},
     {{nullptr, nullptr}, "123456789",
      [](Game& g, const std::string& key) { applySpeedDigit(g, key[0] - '0'); }},
     {{&KeyBindings::bossKey, nullptr}, "",
-     [](Game& g, const std::string&) { runBossScreen(g); }},
+     [](Game& g, const std::string&) { leavePlay(g); runBossScreen(g); }},
 };
 // clang-format on
 
@@ -117,11 +128,19 @@ std::string chooseKey(Game& game) {
 
 } // namespace
 
+// Each iteration from a rest point of the loop, where the host may save the game; a host that
+// takes play back has the loop restore what it saved at an earlier one.
 void runMainLoop(Game& game) {
     answerTo(game, {}); // played: the controllers steer
-    do
-        playIteration(game);
-    while (game.GameState == Playing);
+    GameRewind rewind(game);
+    do {
+        try {
+            game.TheHost.playRests(rewind);
+            playIteration(game);
+        } catch (const RewindRequested& back) {
+            rewind.restore(*back.To);
+        }
+    } while (game.GameState == Playing);
 }
 
 void playIteration(Game& game) {

@@ -41,6 +41,16 @@ void setStrength(LaunchOptions& options, std::string_view value) {
             "--strength takes " + strengthChoices(false) + ", not '" + std::string(value) + "'";
 }
 
+// A number of frames from 0 to `most` for the option `name`.
+int framesOf(LaunchOptions& options, std::string_view name, std::string_view value, int most) {
+    int frames = -1;
+    const auto [end, failure] = std::from_chars(value.begin(), value.end(), frames);
+    if (failure != std::errc() || end != value.end() || frames < 0 || frames > most)
+        options.Error = std::string(name) + " takes a number of frames from 0 to " +
+                        std::to_string(most) + ", not '" + std::string(value) + "'";
+    return frames;
+}
+
 constexpr OptionRow Options[] = {
     {"--help", "", "show this text and end",
      [](LaunchOptions& options, std::string_view) { options.ShowHelp = true; }},
@@ -97,6 +107,14 @@ constexpr OptionRow Options[] = {
          options.RelayAddress = value;
          if (value.empty())
              options.Error = "--relay needs an address";
+     }},
+    {"--rollback-frames", "N", "play up to N frames ahead of the friend's keys (15)",
+     [](LaunchOptions& options, std::string_view value) {
+         options.RollbackFrames = framesOf(options, "--rollback-frames", value, 60);
+     }},
+    {"--input-delay", "N", "your own keys in play after N frames (1)",
+     [](LaunchOptions& options, std::string_view value) {
+         options.InputDelayFrames = framesOf(options, "--input-delay", value, 8);
      }},
 };
 

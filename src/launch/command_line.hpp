@@ -24,7 +24,9 @@ struct LaunchOptions {
     std::string RelayAddress;    // --relay ADDRESS: with --host, meet through a relay
     std::string SubmitUrl;       // --submit URL FILE: send a replay to a world table, then end
     std::string SubmitFile;
-    std::string TodayUrl; // --today URL: play the day's game of that world table
+    std::string TodayUrl;      // --today URL: play the day's game of that world table
+    int RollbackFrames = -1;   // --rollback-frames N: how far play runs ahead; -1 the default
+    int InputDelayFrames = -1; // --input-delay N: own keys in play after N frames; -1 the default
 };
 
 // Reads the arguments after the program's name.

@@ -3,6 +3,7 @@
 #include <string>
 
 struct PageAnswers;
+struct Rewindable;
 struct Screen;
 
 // Thrown by a host when the player closes the window or the program is told to stop; caught in
@@ -31,4 +32,10 @@ struct Host {
     virtual void keepAlive(const Screen& screen, double gameSeconds, const std::string& notice) {
         (void)screen, (void)gameSeconds, (void)notice;
     }
+    // The play loop is at a rest point, the start of an iteration: play goes on from here, after
+    // a page too. A host that may take play back (platform/rewind.hpp) saves `game` here.
+    virtual void playRests(Rewindable& game) { (void)game; }
+    // Play is about to be left for a page (game over, the boss page). A host that played ahead of
+    // what it knows waits until it knows, and may throw RewindRequested instead.
+    virtual void playLeaves() {}
 };

@@ -43,11 +43,10 @@ struct PageMemories {
     int ScoreRowsShown = 0; // entries shown on the top-scores page, read by game over
 };
 
-// Every piece of game-wide state. Numbers are single precision and start at 0, as in the
-// game's rules.
-struct Game : Console {
-    using Console::Console;
-
+// Every piece of game-wide state beside the console, apart so that it is copied whole (a
+// network game keeps copies of play to go back to). Numbers are single precision and start at
+// 0, as in the game's rules.
+struct GameFields {
     float DelayMax = 0;            // the slowest delay, 7200 once started
     float Delay = 0;               // loop iterations per automatic cycle; smaller is faster
     float Tick = 0;                // iterations since the last automatic red step
@@ -61,4 +60,9 @@ struct Game : Console {
     int wallRemoved = 0;           // 1 while the running wall scan has removed a column
     int obstacleTries = 0;         // occupied tries of the running placeObstacle
     PageMemories Pages;            // what the pages keep between visits
+};
+
+// The whole game: the console underneath and the fields of play.
+struct Game : Console, GameFields {
+    using Console::Console;
 };

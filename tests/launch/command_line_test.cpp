@@ -152,6 +152,32 @@ TEST(CommandLine, HostWithOrWithoutAPortAndJoin) {
     EXPECT_EQ(parse({"--host", "--relay", "r:1"}).RelayAddress, "r:1");
 }
 
+TEST(CommandLine, PlayingAheadInANetworkGameTakesFramesWithinBounds) {
+    EXPECT_EQ(parse({"--host"}).RollbackFrames, -1);
+    EXPECT_EQ(parse({"--host"}).InputDelayFrames, -1);
+    EXPECT_EQ(parse({"--host", "--rollback-frames", "0"}).RollbackFrames, 0);
+    EXPECT_EQ(parse({"--join", "a:1", "--rollback-frames=60"}).RollbackFrames, 60);
+    EXPECT_EQ(parse({"--join", "a:1", "--input-delay", "2"}).InputDelayFrames, 2);
+    const struct {
+        std::vector<const char*> Arguments;
+        const char* Error;
+    } wrong[] = {
+        {{"--rollback-frames", "61"},
+         "--rollback-frames takes a number of frames from 0 to 60, "
+         "not '61'"},
+        {{"--rollback-frames", "-1"},
+         "--rollback-frames takes a number of frames from 0 to 60, "
+         "not '-1'"},
+        {{"--input-delay=9"}, "--input-delay takes a number of frames from 0 to 8, not '9'"},
+        {{"--input-delay", "1x"}, "--input-delay takes a number of frames from 0 to 8, not '1x'"},
+        {{"--input-delay"}, "--input-delay needs N"},
+    };
+    for (const auto& c : wrong)
+        EXPECT_EQ(parse(c.Arguments).Error, c.Error) << c.Arguments.back();
+    EXPECT_NE(helpText().find("--rollback-frames N"), std::string::npos);
+    EXPECT_NE(helpText().find("--input-delay N"), std::string::npos);
+}
+
 TEST(CommandLine, AWrongPortOrAddressIsOneLine) {
     struct Case {
         std::vector<const char*> Arguments;

@@ -22,6 +22,7 @@ TEST(NetMessage, EveryKindReadsBackAsWritten) {
     welcome.Number = 7;
     welcome.StartOfDay = 45296.5;
     welcome.FileSizes[ScoresFile] = 123456;
+    welcome.RoundTripMs = 65535;
     Message part;
     part.Kind = MessageKind::FilePart;
     part.Which = KeyboardFile;
@@ -52,6 +53,7 @@ TEST(NetMessage, EveryKindReadsBackAsWritten) {
         EXPECT_EQ(read.Read->StartOfDay, sent.StartOfDay);
         EXPECT_EQ(read.Read->FileSizes[0], sent.FileSizes[0]);
         EXPECT_EQ(read.Read->FileSizes[1], sent.FileSizes[1]);
+        EXPECT_EQ(read.Read->RoundTripMs, sent.RoundTripMs);
         EXPECT_EQ(read.Read->Which, sent.Which);
         EXPECT_EQ(read.Read->Text, sent.Text);
         EXPECT_EQ(read.Read->Keys, sent.Keys);

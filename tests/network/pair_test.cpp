@@ -11,6 +11,7 @@
 #include "around/network/handshake.hpp"
 #include "around/network/lockstep_host.hpp"
 #include "around/network/memory_pipe.hpp"
+#include "around/network/rollback_host.hpp"
 #include "around/network/screen_hash.hpp"
 #include "flow/start_up.hpp"
 #include "hosts/headless/headless_host.hpp"
@@ -33,19 +34,21 @@ double steadySeconds() {
 
 // One of the two games: its own directory, headless, typing random keys.
 struct NetPlayer {
-    NetPlayer(unsigned keySeed, double startOfDay, double stopAt)
-        : Dir(std::filesystem::temp_directory_path() /
-              ("tamborel-net-" + std::to_string(keySeed) + "-" +
-               std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
+    NetPlayer(unsigned keySeed, double startOfDay, double stopAt,
+              const std::vector<std::string>& keys = SomeKeys)
+        : Keys(keys), Dir(std::filesystem::temp_directory_path() /
+                          ("tamborel-net-" + std::to_string(keySeed) + "-" +
+                           std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
           Random(keySeed) {
         std::filesystem::create_directories(Dir);
         Inner.StartOfDay = startOfDay;
         Inner.StopAt = stopAt;
         Inner.OnFrame = [this](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
                                double seconds) {
-            Hashes.push_back(hashScreen(screen, seconds));
+            if (HashEveryFrame)
+                Hashes.push_back(hashScreen(screen, seconds));
             if (Random() % 4 == 0)
-                keys.push_back(SomeKeys[Random() % SomeKeys.size()]);
+                keys.push_back(Keys[Random() % Keys.size()]);
         };
     }
     ~NetPlayer() {
@@ -57,21 +60,48 @@ struct NetPlayer {
                          [this](const std::string& text) { Notices.push_back(text); });
         // Unpaced games on a busy machine may wait long for each other; only a fault gives up.
         net.GiveUpSeconds = 600;
+        runOn(net);
+        Frames = net.Frame;
+    }
+    // Playing ahead: the screens compared are the sure ones, and the host underneath only
+    // types.
+    void playAhead(std::unique_ptr<Transport> link, const Session& session, PlayAhead ahead) {
+        RollbackHost net(Inner, std::move(link), session, ahead,
+                         [this](const std::string& text) { Notices.push_back(text); });
+        net.GiveUpSeconds = 600;
+        net.OnSure = [this](long, std::uint64_t hash) { Hashes.push_back(hash); };
+        HashEveryFrame = false;
+        runOn(net);
+        Frames = net.Schedule.Frame;
+        Rollbacks = net.Figures.Rollbacks;
+    }
+    void runOn(Host& net) {
         Game game{net};
         game.File.Directory = Dir;
         try {
             runProgram(game);
         } catch (const QuitRequested&) {
         }
-        Frames = net.Frame;
     }
+    const std::vector<std::string>& Keys;
     std::filesystem::path Dir;
     std::mt19937 Random;
     HeadlessHost Inner;
     std::vector<std::uint64_t> Hashes;
     std::vector<std::string> Notices;
     long Frames = 0;
+    long Rollbacks = 0;
+    bool HashEveryFrame = true;
 };
+
+// Only the end may part two games: no stall, difference or bad message on the way.
+void expectNoFault(const NetPlayer& host, const NetPlayer& guest) {
+    for (const NetPlayer* side : {&host, &guest})
+        for (const std::string& notice : side->Notices)
+            for (const char* fault : {"not answered", "no longer agree", "could not be read",
+                                      "out of order", "out of place"})
+                EXPECT_EQ(notice.find(fault), std::string::npos) << notice;
+}
 
 void writeShared(const std::filesystem::path& dir, const SharedFiles& files) {
     if (files.Scores)
@@ -115,12 +145,41 @@ TEST(NetworkPair, TwoGamesWithRandomKeysOnBothSidesShowTheSameScreenAtEveryFrame
         EXPECT_LE(std::max(host.Hashes.size(), guest.Hashes.size()) - shared, tail);
         for (std::size_t f = 0; f + tail < shared; ++f)
             ASSERT_EQ(host.Hashes[f], guest.Hashes[f]) << "frame " << f << ", delay " << delay;
-        // Only the end may part them: no stall, difference or bad message on the way.
-        for (const NetPlayer* side : {&host, &guest})
-            for (const std::string& notice : side->Notices)
-                for (const char* fault : {"not answered", "no longer agree", "could not be read",
-                                          "out of order", "out of place"})
-                    EXPECT_EQ(notice.find(fault), std::string::npos) << notice;
+        expectNoFault(host, guest);
+    }
+}
+
+TEST(NetworkPair, TwoGamesPlayingAheadShowTheSameSureScreenAtEveryFrame) {
+    for (const PlayAhead ahead : {PlayAhead{15, 0}, PlayAhead{3, 2}}) {
+        // Three minutes of game time, the two games as fast as they go: play runs ahead and is
+        // taken back all the time.
+        NetPlayer host(21, 3600 * 9.5, 180, PlayingKeys), guest(22, 3600 * 20, 180, PlayingKeys);
+        const SharedFiles files{"    123 AB 5 x\n", std::nullopt};
+        writeShared(host.Dir, files);
+        auto [hostEnd, guestEnd] = makeMemoryPipe();
+        Meeting guestMet;
+        std::thread guestThread([&, link = std::move(guestEnd)]() mutable {
+            guestMet = joinHost(*link, Version);
+            if (!guestMet.Met)
+                return;
+            writeShared(guest.Dir, guestMet.Agreed.Files);
+            guest.playAhead(std::move(link), guestMet.Agreed, ahead);
+        });
+        HostTerms terms{Version, host.Inner.StartOfDay, files, 2, steadySeconds};
+        const Meeting hostMet = welcomeGuest(*hostEnd, terms);
+        ASSERT_TRUE(hostMet.Met) << hostMet.Problem;
+        host.playAhead(std::move(hostEnd), hostMet.Agreed, ahead);
+        guestThread.join();
+        ASSERT_TRUE(guestMet.Met) << guestMet.Problem;
+        const std::size_t shared = std::min(host.Hashes.size(), guest.Hashes.size());
+        ASSERT_GT(shared, 9000u);
+        EXPECT_GT(std::set(host.Hashes.begin(), host.Hashes.end()).size(), 500u);
+        for (std::size_t f = 0; f < shared; ++f)
+            ASSERT_EQ(host.Hashes[f], guest.Hashes[f])
+                << "frame " << f << ", window " << ahead.RollbackFrames;
+        // How often play was taken back depends on how the two threads ran.
+        EXPECT_GT(host.Rollbacks + guest.Rollbacks, 0);
+        expectNoFault(host, guest);
     }
 }
 

@@ -1,6 +1,9 @@
 """Two headless games over 127.0.0.1, through a proxy that delays and jitters what it carries:
-random keys on both sides, the same screen at every frame. Then either side killed mid-game, and
-another version refused.
+random keys on both sides, the same screen at every frame. Then pairs that play ahead in play at
+0, 50, 150 and 300 ms round trip, one of them with a key on both sides at every frame (every
+guess wrong), all at once: the same sure screen at every frame, the same table at the end,
+play taken back and left where the other's keys came late. Then either side killed mid-game,
+and another version refused.
     python3 loopback.py PEER_PROGRAM"""
 import os
 import re
@@ -111,6 +114,77 @@ def same_screens(delay_ms, jitter_ms, seconds, delay_frames):
               what + ": the guest wrote nothing of its own")
 
 
+def start_pair(host_dir, guest_dir, round_trip_ms, jitter_ms, seconds, more):
+    """Host and guest through a proxy that holds each way for half the round trip."""
+    host, port = start_host(host_dir, seconds, 1, more=more + ("--table", "host.table"))
+    proxy = DelayingProxy(port, round_trip_ms / 2000, jitter_ms / 2000, round_trip_ms)
+    guest = start_guest(guest_dir, proxy.port, seconds, more=more + ("--table", "guest.table"))
+    return host, guest, proxy
+
+
+def figures(errors):
+    found = re.search(r"figures rollbacks (\d+) replayed (\d+) .* leaves (\d+) again (\d+) "
+                      r".* back (\d+)", errors)
+    return [int(x) for x in found.groups()] if found else None
+
+
+def playing_ahead():
+    """Pairs of games playing ahead, each through its own proxy, all at once."""
+    runs = [(0, 0, ("--keys", "play")), (50, 20, ("--keys", "play")),
+            (150, 50, ("--keys", "play")), (300, 80, ("--keys", "play")),
+            (50, 20, ("--keys", "moves", "--every-frame"))]
+    seconds = 40
+    with tempfile.TemporaryDirectory() as scratch:
+        pairs = []
+        for number, (round_trip, jitter, more) in enumerate(runs):
+            host_dir = os.path.join(scratch, "host%d" % number)
+            guest_dir = os.path.join(scratch, "guest%d" % number)
+            os.mkdir(host_dir)
+            os.mkdir(guest_dir)
+            with open(os.path.join(host_dir, "score.txt"), "w") as f:
+                f.write("    500 ANN 3 x\n")
+            pairs.append((host_dir, guest_dir,
+                          start_pair(host_dir, guest_dir, round_trip, jitter, seconds, more)))
+        for (round_trip, jitter, more), (host_dir, guest_dir, (host, guest, proxy)) in zip(
+                runs, pairs):
+            host_status, host_errors = finish(host)
+            guest_status, guest_errors = finish(guest)
+            proxy.stop()
+            every_frame = "--every-frame" in more
+            what = "playing ahead, %d ms +- %d ms%s" % (
+                round_trip, jitter, ", a key at every frame" if every_frame else "")
+            check(host_status == 0 and guest_status == 0,
+                  what + ": both ended well\n" + host_errors + guest_errors)
+            host_hashes = read_hashes(os.path.join(host_dir, "host.hashes"))
+            guest_hashes = read_hashes(os.path.join(guest_dir, "guest.hashes"))
+            difference = first_difference(host_hashes, guest_hashes)
+            check(len(host_hashes) > seconds * 40 and difference is None,
+                  what + ": the same sure screen at every one of %d frames (first difference: %s)"
+                  % (len(host_hashes), difference))
+            with open(os.path.join(host_dir, "host.table")) as f:
+                host_table = f.read()
+            with open(os.path.join(guest_dir, "guest.table")) as f:
+                guest_table = f.read()
+            check(host_table == guest_table and "ANN" in host_table,
+                  what + ": the same table at the end\n" + host_table + "--\n" + guest_table)
+            check(not fault_said(host_errors + guest_errors), what + ": nothing parted the two")
+            sides = [figures(host_errors), figures(guest_errors)]
+            check(None not in sides, what + ": the figures said\n" + host_errors + guest_errors)
+            if None in sides:
+                continue
+            rollbacks = sum(side[0] for side in sides)
+            replayed = sum(side[1] for side in sides)
+            left_late = sum(side[3] + side[4] for side in sides)
+            if every_frame:
+                # Every frame of play guessed wrong on both sides: played again, most of them.
+                check(replayed > len(host_hashes),
+                      what + ": %d frames played again in %d rollbacks" % (replayed, rollbacks))
+            elif round_trip:
+                check(rollbacks > 20 and left_late > 0,
+                      what + ": play taken back %d times, left where late keys came %d times"
+                      % (rollbacks, left_late))
+
+
 def one_side_killed(kill_host):
     with tempfile.TemporaryDirectory() as host_dir, tempfile.TemporaryDirectory() as guest_dir:
         hang = ("--hang-at", "20")
@@ -147,6 +221,7 @@ def another_version():
 same_screens(0, 0, 120, 1)
 same_screens(50, 20, 120, 60)
 same_screens(150, 50, 120, 120)
+playing_ahead()
 one_side_killed(kill_host=False)
 one_side_killed(kill_host=True)
 another_version()

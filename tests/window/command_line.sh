@@ -42,5 +42,10 @@ run --dir "$DIR/missing"
     fail "--dir to a missing directory says: $(cat "$DIR/err")"
 [ ! -e "$DIR/missing" ] || fail "--dir made the missing directory"
 
+run --rollback-frames 0
+[ $? = 2 ] || fail "--rollback-frames alone: status not 2"
+[ "$(cat "$DIR/err")" = "tamborel: --rollback-frames and --input-delay go with --host or --join" ] ||
+    fail "--rollback-frames alone says: $(cat "$DIR/err")"
+
 [ -z "$(ls -A)" ] || fail "files were left behind: $(ls -A)"
-echo "PASS: --help, --version, an unknown option and a missing --dir"
+echo "PASS: --help, --version, an unknown option, a missing --dir and playing ahead alone"

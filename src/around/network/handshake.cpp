@@ -101,11 +101,13 @@ Meeting welcomeGuest(Transport& link, const HostTerms& terms) {
     session.IsHost = true;
     session.DelayFrames = std::max(terms.MinimumDelayFrames, delayForRoundTrip(longest));
     session.StartOfDay = terms.StartOfDay;
+    session.RoundTripSeconds = longest;
     session.Files = terms.Files;
     Message welcome;
     welcome.Kind = MessageKind::Welcome;
     welcome.Number = static_cast<std::uint32_t>(session.DelayFrames);
     welcome.StartOfDay = session.StartOfDay;
+    welcome.RoundTripMs = static_cast<std::uint16_t>(std::min(longest * 1000, 65535.0));
     welcome.FileSizes[ScoresFile] =
         terms.Files.Scores ? static_cast<std::int64_t>(terms.Files.Scores->size()) : -1;
     welcome.FileSizes[KeyboardFile] =
@@ -137,6 +139,7 @@ std::string takeWelcome(Joining& joining, Message& message) {
     Session& agreed = joining.Result.Agreed;
     agreed.DelayFrames = message.Number;
     agreed.StartOfDay = message.StartOfDay;
+    agreed.RoundTripSeconds = message.RoundTripMs / 1000.0;
     agreed.Files.Scores = emptyIfPresent(message.FileSizes[ScoresFile]);
     agreed.Files.Keyboard = emptyIfPresent(message.FileSizes[KeyboardFile]);
     joining.Welcome = std::move(message);

@@ -75,6 +75,7 @@ void putBody(std::string& out, const Message& m) {
         putNumber(out, bitsOf(m.StartOfDay), 8);
         for (const std::int64_t size : m.FileSizes)
             putNumber(out, static_cast<std::uint64_t>(size), 8);
+        putNumber(out, m.RoundTripMs, 2);
         break;
     case MessageKind::FilePart:
         putNumber(out, m.Which, 1);
@@ -116,6 +117,7 @@ bool takeBody(Reader& r, Message& m) {
         m.StartOfDay = doubleOf(takeNumber(r, 8));
         for (std::int64_t& size : m.FileSizes)
             size = static_cast<std::int64_t>(takeNumber(r, 8));
+        m.RoundTripMs = static_cast<std::uint16_t>(takeNumber(r, 2));
         return std::isfinite(m.StartOfDay) && m.StartOfDay >= 0 && m.StartOfDay < 86400 &&
                sizeIsSound(m.FileSizes[0]) && sizeIsSound(m.FileSizes[1]);
     case MessageKind::FilePart:

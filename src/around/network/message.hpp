@@ -21,10 +21,10 @@ enum class MessageKind : std::uint8_t {
     Refuse,    // host -> guest: why not (Text)
     Ping,      // host -> guest: Number, answered by Pong with the same Number
     Pong,
-    Welcome,  // host -> guest: Number = input delay in frames, StartOfDay, FileSizes
+    Welcome,  // host -> guest: Number = input delay in frames, StartOfDay, FileSizes, RoundTripMs
     FilePart, // host -> guest: Which file, its next bytes (Text)
     Start,    // host -> guest: the files are sent; frame 0 begins
-    Frame,    // either way: the keys taken locally at frame Number
+    Frame,    // either way: keys taken locally, entering at frame Number (lockstep: taken at)
     Check,    // either way: Value = hash of the screen and game time at frame Number
     Bye,      // either way: leaving, and why (Text)
 };
@@ -38,6 +38,7 @@ struct Message {
     std::uint64_t Value = 0;  // a check's hash
     double StartOfDay = 0;    // seconds since midnight at game time 0
     std::int64_t FileSizes[2] = {-1, -1};
+    std::uint16_t RoundTripMs = 0; // the longest round trip the host measured
     std::uint8_t Which = 0;        // the file a part belongs to
     std::string Text;              // version, reason or file bytes
     std::vector<std::string> Keys; // a frame's keys, in the order taken

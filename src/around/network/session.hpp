@@ -13,8 +13,9 @@ struct SharedFiles {
 
 struct Session {
     bool IsHost = false;
-    long DelayFrames = 1;  // frames between taking a key and playing it
-    double StartOfDay = 0; // the host's time of day at game time 0, for both games' clocks
+    long DelayFrames = 1;        // frames between taking a key and playing it
+    double StartOfDay = 0;       // the host's time of day at game time 0, for both games' clocks
+    double RoundTripSeconds = 0; // the longest the host measured
     SharedFiles Files;
 };
 

@@ -20,4 +20,8 @@ struct RecordingHost : Host {
     void keepAlive(const Screen& screen, double gameSeconds, const std::string& notice) override {
         Inner.keepAlive(screen, gameSeconds, notice);
     }
+    // Play taken back by the host underneath takes the run back as far: the recording keeps the
+    // frames as they were played in the end.
+    void playRests(Rewindable& game) override { Inner.playRests(game); }
+    void playLeaves() override;
 };

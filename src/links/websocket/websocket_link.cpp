@@ -84,6 +84,11 @@ struct WebSocketLink : Transport {
             Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                std::chrono::duration<double>(std::max(0.0, seconds)));
         startReading();
+        if (Inbox.empty() && seconds <= 0) { // what came already, without waiting
+            if (Io.stopped())
+                Io.restart();
+            Io.poll();
+        }
         runUntil([&] { return !Inbox.empty() || Gone; }, deadline);
         if (!Inbox.empty()) {
             into = std::move(Inbox.front());

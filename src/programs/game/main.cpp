@@ -4,6 +4,7 @@
 #include <span>
 #include <system_error>
 
+#include "around/network/rollback_host.hpp"
 #include "around/partner/partner_host.hpp"
 #include "around/replay/day_clock_host.hpp"
 #include "around/replay/playback_host.hpp"
@@ -56,6 +57,16 @@ bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::Netwo
     return true;
 }
 
+// How this side plays ahead of the friend in play: the command line's, else the defaults.
+net::PlayAhead playAhead(const LaunchOptions& options) {
+    net::PlayAhead ahead;
+    if (options.RollbackFrames >= 0)
+        ahead.RollbackFrames = options.RollbackFrames;
+    if (options.InputDelayFrames >= 0)
+        ahead.InputDelayFrames = options.InputDelayFrames;
+    return ahead;
+}
+
 // The window, under the computer partners, under the other player's keys when there is one,
 // under the day's clock for the day's game, under the recording when one is asked for: a
 // recording keeps every key the game took.
@@ -79,10 +90,11 @@ int play(const LaunchOptions& options, std::optional<long long> dayClockMs) {
     }
     SdlHost window;
     PartnerHost partners(window);
-    std::optional<net::LockstepHost> lockstep;
+    std::optional<net::RollbackHost> withFriend;
     if (together.Link)
-        lockstep.emplace(partners, std::move(together.Link), together.Agreed, say);
-    Host& shared = lockstep ? static_cast<Host&>(*lockstep) : partners;
+        withFriend.emplace(partners, std::move(together.Link), together.Agreed, playAhead(options),
+                           say);
+    Host& shared = withFriend ? static_cast<Host&>(*withFriend) : partners;
     std::optional<DayClockHost> day; // the day's game: its clock under the recording
     if (dayClockMs)
         day.emplace(shared, *dayClockMs);
@@ -176,6 +188,12 @@ int main(int argc, char** argv) {
     if (!options.RelayAddress.empty() && !options.HostGame) {
         std::fprintf(stderr, "tamborel: --relay goes with --host; the friend joins with the "
                              "address it gives\n");
+        return 2;
+    }
+    if ((options.RollbackFrames >= 0 || options.InputDelayFrames >= 0) && !options.HostGame &&
+        options.JoinAddress.empty()) {
+        std::fprintf(stderr, "tamborel: --rollback-frames and --input-delay go with --host or "
+                             "--join\n");
         return 2;
     }
     // The game names its files, and F12 its pictures, relative to the current directory: moving

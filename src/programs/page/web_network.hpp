@@ -9,5 +9,5 @@
 // Meets the friend the page asked for; no link when none was asked for or the meeting failed
 // (the page has said why, and the game goes on as a local one).
 net::NetworkStart meetOnPage(std::string_view version, const std::filesystem::path& files);
-// Where the lockstep host's sentences go: the page's status line.
+// Where the network host's sentences go: the page's status line.
 net::Notice pageNotice();

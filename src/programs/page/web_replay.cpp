@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "around/network/rollback_host.hpp"
 #include "around/partner/partner_host.hpp"
 #include "around/replay/playback_host.hpp"
 #include "around/replay/recording_host.hpp"
@@ -82,10 +83,11 @@ void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesy
 void record(WebHost& page, const std::filesystem::path& files, net::NetworkStart& together) {
     RecordingStart start = startRecording(files);
     PartnerHost partners(page); // the recording keeps the keys the computer typed
-    std::optional<net::LockstepHost> lockstep;
+    std::optional<net::RollbackHost> withFriend;
     if (together.Link)
-        lockstep.emplace(partners, std::move(together.Link), together.Agreed, pageNotice());
-    RecordingHost host(lockstep ? static_cast<Host&>(*lockstep) : partners);
+        withFriend.emplace(partners, std::move(together.Link), together.Agreed, net::PlayAhead{},
+                           pageNotice());
+    RecordingHost host(withFriend ? static_cast<Host&>(*withFriend) : partners);
     host.Run = std::move(start.Run);
     if (start.Error.empty())
         page.ReplaySoFar = [&host] { return replayText(host.Run); };

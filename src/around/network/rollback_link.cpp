@@ -1,0 +1,150 @@
+#include "around/network/rollback_link.hpp"
+
+#include <algorithm>
+
+#include "around/network/rollback_host.hpp"
+
+namespace net {
+
+namespace {
+
+constexpr const char* WaitingNotice = "Waiting for the other player...";
+
+// How far this side's live frame is past the other's when it stamped an entry in play.
+void noteLead(RollbackHost& host, long entry) {
+    const RollbackSchedule& schedule = host.Schedule;
+    if (!schedule.InPlay)
+        return;
+    const double lead = static_cast<double>(schedule.Live - (entry - schedule.PlayDelay));
+    host.Lead = std::min(host.Lead, lead);
+}
+
+void takeFrame(RollbackHost& host, Message& message) {
+    const long entry = message.Number;
+    const bool keys = !message.Keys.empty();
+    if (!hearOther(host.Schedule, entry, std::move(message.Keys))) {
+        playAlone(host, "The other game sent a frame out of order; the link is closed.");
+        return;
+    }
+    if (keys)
+        host.NotShown.push_back(entry);
+    noteLead(host, entry);
+}
+
+void takeMessage(RollbackHost& host, const std::string& bytes) {
+    ReadResult read = decodeMessage(bytes);
+    if (!read.Read) {
+        playAlone(host, "A message from the other game could not be read; the link is closed.");
+        return;
+    }
+    Message& message = *read.Read;
+    switch (message.Kind) {
+    case MessageKind::Frame:
+        takeFrame(host, message);
+        break;
+    case MessageKind::Check:
+        takeCheck(host, false, message.Number, message.Value);
+        break;
+    case MessageKind::Bye:
+        playAlone(host, message.Text == "the games differ" ? "The two games no longer agree."
+                                                           : "The other player has left.");
+        break;
+    default:
+        playAlone(host, "The other game sent a message out of place; the link is closed.");
+    }
+}
+
+// The window closed while waiting ends the game as it does at any frame (with a goodbye).
+void keepInnerAlive(RollbackHost& host, const std::string& notice) {
+    if (host.LastScreen != nullptr)
+        host.keepAlive(*host.LastScreen, host.LastSeconds, notice);
+}
+
+} // namespace
+
+void playAlone(RollbackHost& host, const std::string& why) {
+    if (!host.Connected)
+        return;
+    host.Connected = false;
+    host.Link->close();
+    host.Say(why + " The game goes on here alone.");
+}
+
+void sendOrDrop(RollbackHost& host, const Message& message) {
+    if (host.Connected && !host.Link->send(encodeMessage(message)))
+        playAlone(host, "The link to the other player is gone.");
+}
+
+void sayGoodbye(RollbackHost& host, const std::string& why) {
+    Message bye;
+    bye.Kind = MessageKind::Bye;
+    bye.Text = why;
+    if (host.Connected)
+        host.Link->send(encodeMessage(bye));
+}
+
+void takeCheck(RollbackHost& host, bool own, long frame, std::uint64_t hash) {
+    if (compareCheck(host.Schedule, own, frame, hash) != CheckAnswer::Different)
+        return;
+    sayGoodbye(host, "the games differ");
+    playAlone(host, "The two games no longer agree (at frame " + std::to_string(frame) + ").");
+}
+
+void takeWaiting(RollbackHost& host) {
+    std::string bytes;
+    while (host.Connected) {
+        switch (host.Link->receive(bytes, 0)) {
+        case Received::Message:
+            takeMessage(host, bytes);
+            break;
+        case Received::Nothing:
+            return;
+        case Received::Closed:
+            playAlone(host, "The other player has left.");
+            return;
+        }
+    }
+}
+
+void waitForOtherSide(RollbackHost& host, const std::function<bool()>& ready) {
+    double waited = 0;
+    bool told = false;
+    while (host.Connected && !ready()) {
+        std::string bytes;
+        switch (host.Link->receive(bytes, host.WaitStepSeconds)) {
+        case Received::Message:
+            takeMessage(host, bytes);
+            break;
+        case Received::Nothing:
+            waited += host.WaitStepSeconds;
+            if (!told && waited >= host.StallNoticeSeconds) {
+                host.Say(WaitingNotice);
+                told = true;
+            }
+            if (waited >= host.GiveUpSeconds)
+                playAlone(host, "The other player has not answered for " +
+                                    std::to_string(static_cast<int>(host.GiveUpSeconds)) +
+                                    " seconds.");
+            else
+                keepInnerAlive(host, told ? WaitingNotice : "");
+            break;
+        case Received::Closed:
+            playAlone(host, "The other player has left.");
+            break;
+        }
+    }
+    if (told && host.Connected)
+        host.Say("The other player is back.");
+}
+
+std::vector<std::string> takeShare(std::deque<std::string>& unsent) {
+    std::vector<std::string> share;
+    while (!unsent.empty() && share.size() < MaxKeysPerFrame) {
+        if (!unsent.front().empty() && unsent.front().size() <= MaxKeyBytes)
+            share.push_back(std::move(unsent.front()));
+        unsent.pop_front();
+    }
+    return share;
+}
+
+} // namespace net
