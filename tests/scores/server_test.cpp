@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include "around/replay/replay_files.hpp"
 #include "around/replay/replay_text.hpp"
@@ -306,10 +310,10 @@ TEST_P(ServerTest, TheGameSendsARunAndShowsItsRank) {
     std::fwrite(run.Replay.data(), 1, run.Replay.size(), file);
     std::fclose(file);
     const auto server = start();
-    const auto send = [&] {
+    const auto sendTo = [&](int port) {
         const std::string command = std::string(TAMBOREL_GAME_PROGRAM) +
-                                    " --submit http://127.0.0.1:" + std::to_string(server->Port) +
-                                    "/ '" + replay.string() + "' 2>&1";
+                                    " --submit http://127.0.0.1:" + std::to_string(port) + "/ '" +
+                                    replay.string() + "' 2>&1";
         std::string output;
         FILE* out = ::popen(command.c_str(), "r");
         for (int c; out && (c = std::fgetc(out)) != EOF;)
@@ -317,6 +321,7 @@ TEST_P(ServerTest, TheGameSendsARunAndShowsItsRank) {
         const int status = out ? ::pclose(out) : -1;
         return std::pair{status, output};
     };
+    const auto send = [&] { return sendTo(server->Port); };
     const auto [status, output] = send();
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("On the world table:"), std::string::npos) << output;
@@ -327,7 +332,16 @@ TEST_P(ServerTest, TheGameSendsARunAndShowsItsRank) {
     EXPECT_EQ(againStatus, 0);
     EXPECT_NE(again.find("on the world table already"), std::string::npos) << again;
     server->stop();
-    const auto [goneStatus, gone] = send();
+    // A port held bound but not listening, so that no other test's server can take it meanwhile.
+    const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const auto [goneStatus, gone] = sendTo(ntohs(address.sin_port));
+    ::close(held);
     EXPECT_NE(goneStatus, 0);
     EXPECT_NE(gone.find("did not take the run: cannot reach"), std::string::npos) << gone;
 }
