@@ -2,7 +2,8 @@
 is, play over 127.0.0.1 through a proxy that delays what it carries: the time from the frame
 that takes a key to the frame that shows it, against a game alone, and the stalls per minute
 with a jittered round trip. Then the relay with 1,000 open rooms (tools/relay_load.py), and its
-memory under readers that stall against its budgets (bench/relay_memory.py).
+memory under readers that stall against its budgets (bench/relay_memory.py), and on several
+loops and behind HAProxy (bench/relay_threads.py).
 Figures to read; nothing here passes or fails.
     python3 bench/network.py BUILD_DIRECTORY"""
 import os
@@ -126,6 +127,8 @@ def main():
     subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "relay_load.py"), RELAY,
                     "1000", "10"], check=False)
     subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "relay_memory.py"), RELAY],
+                   check=False)
+    subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "relay_threads.py"), RELAY],
                    check=False)
     return 0
 
