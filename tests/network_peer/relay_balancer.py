@@ -31,7 +31,7 @@ def check(what, ok):
 
 def free_port():
     with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
+        s.bind(("0.0.0.0", 0))  # free on every address, as the relay binds it
         return s.getsockname()[1]
 
 
