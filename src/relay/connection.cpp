@@ -1,5 +1,7 @@
 #include "relay/connection.hpp"
 
+#include <unistd.h>
+
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
@@ -10,7 +12,6 @@
 #include <chrono>
 #include <deque>
 #include <optional>
-#include <unistd.h>
 
 #include "relay/close_reasons.hpp"
 #include "relay/frame_reader.hpp"
@@ -72,8 +73,19 @@ void takeQueued(RelayLoop& loop, std::size_t bytes) {
                            std::memory_order_relaxed);
 }
 
-// A join that came to another loop than its room's, on its way there.
+// A join that came to another loop than its room's, on its way there; its socket is closed when
+// that loop ended before it came.
 struct HandedOver {
+    HandedOver(int descriptor, std::string address, std::unique_ptr<Asking> ask, std::string target,
+               double askedBy)
+        : Descriptor(descriptor), Address(std::move(address)), Ask(std::move(ask)),
+          Target(std::move(target)), AskedBy(askedBy) {}
+    ~HandedOver() {
+        if (Descriptor >= 0)
+            ::close(Descriptor);
+    }
+    HandedOver(const HandedOver&) = delete;
+    HandedOver& operator=(const HandedOver&) = delete;
     int Descriptor = -1;
     std::string Address;
     std::unique_ptr<Asking> Ask;
@@ -523,10 +535,9 @@ void adopt(RelayLoop& home, HandedOver& handed) {
     tcp::socket socket(home.Io);
     beast::error_code failure;
     socket.assign(tcp::v4(), handed.Descriptor, failure);
-    if (failure) {
-        ::close(handed.Descriptor);
+    if (failure)
         return release(home.Shared, handed.Address);
-    }
+    handed.Descriptor = -1; // the socket's now
     if (home.Stopping)
         return release(home.Shared, handed.Address);
     auto connection = std::make_shared<Connection>(home, std::move(socket), handed.Address);
@@ -544,8 +555,8 @@ void Connection::handOver(RelayLoop& home) {
     Now = Phase::Gone;
     Counted = false;
     leaveMeeting();
-    auto handed = std::make_shared<HandedOver>(
-        HandedOver{descriptor, Address, std::move(Ask), std::move(Target), AskedBy});
+    auto handed = std::make_shared<HandedOver>(descriptor, Address, std::move(Ask),
+                                               std::move(Target), AskedBy);
     asio::post(home.Io, [&home, handed] { adopt(home, *handed); });
 }
 
