@@ -5,7 +5,8 @@ key to the frame that shows it, against a game alone. Then playing ahead (the de
 a key to its own player's screen and to the other's, the times play was taken back and the
 frames played again, the longest replay, and the CPU against lockstep; the stalls per minute
 with a jittered round trip. Then the relay with 1,000 open rooms (tools/relay_load.py), and its
-memory under readers that stall against its budgets (bench/relay_memory.py).
+memory under readers that stall against its budgets (bench/relay_memory.py), and on several
+loops and behind HAProxy (bench/relay_threads.py).
 Figures to read; nothing here passes or fails.
     python3 bench/network.py BUILD_DIRECTORY"""
 import os
@@ -249,6 +250,8 @@ def main():
     subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "relay_load.py"), RELAY,
                     "1000", "10"], check=False)
     subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "relay_memory.py"), RELAY],
+                   check=False)
+    subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "relay_threads.py"), RELAY],
                    check=False)
     return 0
 

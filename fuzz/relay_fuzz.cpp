@@ -38,6 +38,7 @@ unsigned short relayPort() {
             relay::RelayStart start;
             start.Port = 0;
             start.StopOnSignals = false;
+            start.Loops = 2; // joins handed from one loop to the other
             start.Limits.RoomsPerAddress = 100000;
             start.Limits.ConnectionsPerAddress = 100000;
             start.Limits.WrongCodesBurst = 1e12; // one address sends every input

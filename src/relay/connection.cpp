@@ -1,5 +1,8 @@
 #include "relay/connection.hpp"
 
+#include <unistd.h>
+
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
@@ -14,6 +17,7 @@
 #include "relay/frame_reader.hpp"
 #include "relay/frames.hpp"
 #include "relay/rate_limit.hpp"
+#include "relay/relay_status.hpp"
 #include "relay/room_code.hpp"
 
 namespace relay {
@@ -55,10 +59,39 @@ void dropRoom(RelayLoop& loop, const std::shared_ptr<Room>& room) {
     if (found == loop.Rooms.end() || found->second != room)
         return;
     loop.Rooms.erase(found);
-    const auto rooms = loop.RoomsByAddress.find(room->CreatorAddress);
-    if (rooms != loop.RoomsByAddress.end() && --rooms->second <= 0)
-        loop.RoomsByAddress.erase(rooms);
+    loop.RoomCount.store(loop.Rooms.size(), std::memory_order_relaxed);
+    giveRoom(loop.Shared, room->CreatorAddress);
 }
+
+void addQueued(RelayLoop& loop, std::size_t bytes) {
+    loop.QueuedBytes.store(loop.QueuedBytes.load(std::memory_order_relaxed) + bytes,
+                           std::memory_order_relaxed);
+}
+
+void takeQueued(RelayLoop& loop, std::size_t bytes) {
+    loop.QueuedBytes.store(loop.QueuedBytes.load(std::memory_order_relaxed) - bytes,
+                           std::memory_order_relaxed);
+}
+
+// A join that came to another loop than its room's, on its way there; its socket is closed when
+// that loop ended before it came.
+struct HandedOver {
+    HandedOver(int descriptor, std::string address, std::unique_ptr<Asking> ask, std::string target,
+               double askedBy)
+        : Descriptor(descriptor), Address(std::move(address)), Ask(std::move(ask)),
+          Target(std::move(target)), AskedBy(askedBy) {}
+    ~HandedOver() {
+        if (Descriptor >= 0)
+            ::close(Descriptor);
+    }
+    HandedOver(const HandedOver&) = delete;
+    HandedOver& operator=(const HandedOver&) = delete;
+    int Descriptor = -1;
+    std::string Address;
+    std::unique_ptr<Asking> Ask;
+    std::string Target;
+    double AskedBy = 0;
+};
 
 } // namespace
 
@@ -73,8 +106,6 @@ struct Connection : std::enable_shared_from_this<Connection> {
           Held(loop.Memory),
           Rate(rateLimit(loop.Limits.FramesPerSecond, loop.Limits.Burst, secondsNow())),
           Reader(loop.Limits.MessageBytes) {
-        ++Loop.Connections;
-        ++Loop.ConnectionsByAddress[Address];
         InEveryone = Loop.Everyone.insert(Loop.Everyone.end(), this);
         InMeeting = Loop.Meeting.insert(Loop.Meeting.end(), this);
     }
@@ -105,7 +136,8 @@ struct Connection : std::enable_shared_from_this<Connection> {
     std::shared_ptr<Room> InRoom;
     int Side = 0;
     std::list<Connection*>::iterator InEveryone, InMeeting;
-    bool Meeting = true, Counted = true;
+    bool Meeting = true, Counted = true; // counted: it holds its place in the shared counts
+    std::shared_ptr<std::string> Status;
 
     void start() {
         Held.takeAnyway(ConnectionBytes);
@@ -120,25 +152,67 @@ struct Connection : std::enable_shared_from_this<Connection> {
                          });
     }
 
+    // A join handed over from another loop, its request read.
+    void resume(HandedOver& handed) {
+        Held.takeAnyway(ConnectionBytes);
+        Held.resize(HeldForAsking, AskingBytes);
+        Ask = std::move(handed.Ask);
+        Target = std::move(handed.Target);
+        AskedBy = handed.AskedBy;
+        Now = Phase::Waiting;
+        waitForTurn();
+    }
+
     // Saying what it wants.
 
     void onAsked(beast::error_code failure) {
         if (Now != Phase::Asking)
             return;
+        if (!failure && Ask->Parser.get().target() == "/status" &&
+            Ask->Parser.get().method() == http::verb::get)
+            return answerStatus();
         if (failure || !websocket::is_upgrade(Ask->Parser.get()))
             return refuse(Why::NotWebSocket);
         Target = std::string(Ask->Parser.get().target());
         if (Target.starts_with("/join/")) {
+            if (RelayLoop* home = homeOf(Target.substr(6)); home && home != &Loop)
+                return handOver(*home);
             Now = Phase::Waiting;
             return waitForTurn();
         }
         accept();
     }
 
+    // The loop that holds the room a code names, when it looks like one of this relay's.
+    RelayLoop* homeOf(const std::string& code) const {
+        const std::vector<RelayLoop*>& loops = Loop.Shared.Loops;
+        if (loops.size() < 2 || !looksLikeRoomCode(code, Loop.Shared.CodePrefix))
+            return nullptr;
+        return loops[loopOfCode(code, Loop.Shared.CodePrefix.size(), loops.size())];
+    }
+
+    // Its socket, its request and its place in the counts go to the room's loop.
+    void handOver(RelayLoop& home);
+
+    void answerStatus() {
+        Now = Phase::Closing;
+        armDeadline(secondsNow() + Loop.Limits.CloseSeconds);
+        Status = std::make_shared<std::string>(statusAnswer(Loop.Shared, Loop.Memory));
+        asio::async_write(Socket, asio::buffer(*Status),
+                          [self = shared_from_this()](beast::error_code failure, std::size_t) {
+                              if (failure || self->Now == Phase::Gone)
+                                  return self->hardClose();
+                              beast::error_code ignored;
+                              self->Socket.shutdown(tcp::socket::shutdown_send, ignored);
+                              self->Socket.non_blocking(true, ignored);
+                              self->waitToRead();
+                          });
+    }
+
     // A join from an address that gave wrong codes waits its turn before its code is looked at.
     void waitForTurn() {
         const double now = secondsNow();
-        const double wait = secondsBeforeGuess(Loop.Guesses, Address, now);
+        const double wait = secondsBeforeGuess(Loop.Shared, Address, now);
         if (wait <= 0)
             return accept();
         if (now >= AskedBy)
@@ -183,26 +257,31 @@ struct Connection : std::enable_shared_from_this<Connection> {
     }
 
     void openRoom() {
-        const auto rooms = Loop.RoomsByAddress.find(Address);
-        if (rooms != Loop.RoomsByAddress.end() && rooms->second >= Loop.Limits.RoomsPerAddress)
+        if (!takeRoom(Loop.Shared, Address, Loop.Limits.RoomsPerAddress))
             return closeWith(Why::TooManyRooms);
-        if (!hasRoomFor(Loop.Memory, 2 * Loop.Limits.QueuedBytesPerConnection))
-            return closeWith(Why::MemorySpent);
-        const std::optional<std::string> code = newRoomCode();
-        if (!code || Loop.Rooms.contains(*code))
-            return closeWith(Why::NoRoomCode);
-        ++Loop.RoomsByAddress[Address];
+        const std::optional<std::string> code =
+            newRoomCode(Loop.Shared.CodePrefix, Loop.Index, Loop.Shared.Loops.size());
+        const Why refused =
+            !hasRoomFor(Loop.Memory, 2 * Loop.Limits.QueuedBytesPerConnection)
+                ? Why::MemorySpent
+                : (!code || Loop.Rooms.contains(*code) ? Why::NoRoomCode : Why::Left);
+        if (refused != Why::Left) {
+            giveRoom(Loop.Shared, Address);
+            return closeWith(refused);
+        }
         InRoom = std::make_shared<Room>(Room{*code, Address, {}});
         InRoom->Members[0] = weak_from_this();
         Loop.Rooms[*code] = InRoom;
+        Loop.RoomCount.store(Loop.Rooms.size(), std::memory_order_relaxed);
         Now = Phase::InRoom;
         send(outgoingFrame(opcode::Text, "room " + *code));
     }
 
     void joinRoom(const std::string& code) {
-        const auto found = looksLikeRoomCode(code) ? Loop.Rooms.find(code) : Loop.Rooms.end();
+        const auto found = looksLikeRoomCode(code, Loop.Shared.CodePrefix) ? Loop.Rooms.find(code)
+                                                                           : Loop.Rooms.end();
         if (found == Loop.Rooms.end() || found->second->Members[0].expired()) {
-            noteWrongCode(Loop.Guesses, Address, secondsNow());
+            noteWrongCode(Loop.Shared, Address, secondsNow());
             return closeWith(Why::NoSuchRoom);
         }
         if (!found->second->Members[1].expired())
@@ -299,6 +378,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
     void queue(Outgoing frame, std::size_t cost) {
         Outbox.push_back({std::move(frame), cost});
         QueuedBytes += cost;
+        addQueued(Loop, cost);
         writeNext();
     }
 
@@ -319,6 +399,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
         Writing = false;
         const bool closes = Outbox.front().Frame.Closes;
         QueuedBytes -= Outbox.front().Cost;
+        takeQueued(Loop, Outbox.front().Cost);
         Held.giveBack(Outbox.front().Cost);
         Outbox.pop_front();
         if (Now == Phase::Gone)
@@ -338,7 +419,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
 
     // Refused before it is a WebSocket: only closed.
     void refuse(Why why) {
-        noteRefusal(Loop.Log, why, Address, secondsNow());
+        noteRefusal(Loop.Shared, why, Address, secondsNow());
         hardClose();
     }
 
@@ -346,7 +427,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
     void closeWith(Why why) {
         if (Now == Phase::Gone || Now == Phase::Closing)
             return;
-        noteRefusal(Loop.Log, why, Address, secondsNow());
+        noteRefusal(Loop.Shared, why, Address, secondsNow());
         leaveMeeting();
         if (const std::shared_ptr<Room> room = std::move(InRoom)) {
             dropRoom(Loop, room);
@@ -390,6 +471,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
         // The frame being written stays until its write ends.
         while (Outbox.size() > (Writing ? 1 : 0)) {
             QueuedBytes -= Outbox.back().Cost;
+            takeQueued(Loop, Outbox.back().Cost);
             Held.giveBack(Outbox.back().Cost);
             Outbox.pop_back();
         }
@@ -443,12 +525,40 @@ struct Connection : std::enable_shared_from_this<Connection> {
         if (!Counted)
             return;
         Counted = false;
-        --Loop.Connections;
-        const auto here = Loop.ConnectionsByAddress.find(Address);
-        if (here != Loop.ConnectionsByAddress.end() && --here->second <= 0)
-            Loop.ConnectionsByAddress.erase(here);
+        release(Loop.Shared, Address);
     }
 };
+
+namespace {
+
+void adopt(RelayLoop& home, HandedOver& handed) {
+    tcp::socket socket(home.Io);
+    beast::error_code failure;
+    socket.assign(tcp::v4(), handed.Descriptor, failure);
+    if (failure)
+        return release(home.Shared, handed.Address);
+    handed.Descriptor = -1; // the socket's now
+    if (home.Stopping)
+        return release(home.Shared, handed.Address);
+    auto connection = std::make_shared<Connection>(home, std::move(socket), handed.Address);
+    connection->resume(handed);
+}
+
+} // namespace
+
+void Connection::handOver(RelayLoop& home) {
+    beast::error_code failure;
+    Deadline.cancel();
+    const int descriptor = Socket.release(failure);
+    if (failure)
+        return refuse(Why::LinkEnded);
+    Now = Phase::Gone;
+    Counted = false;
+    leaveMeeting();
+    auto handed = std::make_shared<HandedOver>(descriptor, Address, std::move(Ask),
+                                               std::move(Target), AskedBy);
+    asio::post(home.Io, [&home, handed] { adopt(home, *handed); });
+}
 
 void takeConnection(RelayLoop& loop, tcp::socket socket) {
     beast::error_code unknown;
@@ -456,12 +566,13 @@ void takeConnection(RelayLoop& loop, tcp::socket socket) {
     if (unknown)
         return;
     const std::string address = peer.address().to_string();
-    const auto known = loop.ConnectionsByAddress.find(address);
-    if (known != loop.ConnectionsByAddress.end() &&
-        known->second >= loop.Limits.ConnectionsPerAddress)
-        return noteRefusal(loop.Log, Why::TooManyConnections, address, secondsNow());
-    if (loop.Connections >= loop.ConnectionCap && !makeWay(loop))
-        return noteRefusal(loop.Log, Why::RelayFull, address, secondsNow());
+    Admission admission = admit(loop.Shared, address);
+    if (admission == Admission::Full && makeWay(loop))
+        admission = admit(loop.Shared, address);
+    if (admission == Admission::TooManyFromAddress)
+        return noteRefusal(loop.Shared, Why::TooManyConnections, address, secondsNow());
+    if (admission == Admission::Full)
+        return noteRefusal(loop.Shared, Why::RelayFull, address, secondsNow());
     std::make_shared<Connection>(loop, std::move(socket), address)->start();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// What one event loop of the relay keeps: its rooms, its connections by address, those still
-// meeting (oldest first, the first to make way when the relay is full), the wrong codes, the log
-// and where reads land. The memory budget is the whole relay's, shared.
+// What one event loop of the relay keeps: its rooms, its connections, those still meeting (oldest
+// first, the first to make way when the relay is full) and where reads land. A room's two
+// connections are on one loop, so that forwarding takes no lock. The memory budget and the
+// counts by address are the whole relay's, shared.
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <cstddef>
 #include <list>
@@ -10,10 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "relay/code_guesses.hpp"
 #include "relay/memory_budget.hpp"
-#include "relay/refusal_log.hpp"
 #include "relay/relay_server.hpp"
+#include "relay/relay_shared.hpp"
 
 namespace relay {
 
@@ -27,26 +28,23 @@ struct Room {
 
 struct RelayLoop {
     RelayLoop(boost::asio::io_context& io, const RelayLimits& limits, MemoryBudget& memory,
-              std::size_t connectionCap, RefusalLog& log)
-        : Io(io), Limits(limits), Memory(memory), ConnectionCap(connectionCap), Log(log),
-          Scratch(64 * 1024) {
-        Guesses.PerSecond = limits.WrongCodesPerSecond;
-        Guesses.Burst = limits.WrongCodesBurst;
+              RelayShared& shared, std::size_t index)
+        : Io(io), Limits(limits), Memory(memory), Shared(shared), Index(index), Scratch(64 * 1024) {
     }
     boost::asio::io_context& Io;
     const RelayLimits& Limits;
     MemoryBudget& Memory;
-    std::size_t ConnectionCap;
-    RefusalLog& Log;
+    RelayShared& Shared;
+    const std::size_t Index;
     std::vector<char> Scratch; // what one read takes in, before its frames are read
 
     std::unordered_map<std::string, std::shared_ptr<Room>> Rooms;
-    std::unordered_map<std::string, int> ConnectionsByAddress, RoomsByAddress;
-    std::size_t Connections = 0;
     std::list<Connection*> Everyone;
     std::list<Connection*> Meeting; // not yet in a room, oldest first
-    CodeGuesses Guesses;
     bool Stopping = false;
+
+    // Written by this loop only, read by the status page.
+    std::atomic<std::size_t> RoomCount{0}, QueuedBytes{0};
 };
 
 double secondsNow();

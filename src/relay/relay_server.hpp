@@ -29,6 +29,7 @@ struct RelayLimits {
 
 struct Serving {
     unsigned short Port = 0;
+    std::size_t Loops = 1;
     std::size_t Connections = 0; // the cap, after the descriptors
     std::size_t Descriptors = 0;
 };
@@ -36,13 +37,16 @@ struct Serving {
 struct RelayStart {
     unsigned short Port = 7421; // 0: any free one
     RelayLimits Limits;
+    std::size_t Loops = 1;     // event loops, each on its own thread, at most 32
+    std::string CodePrefix;    // what every room code starts with; a few of the codes' characters
     bool StopOnSignals = true; // SIGINT and SIGTERM: every connection is told, then it ends
     std::function<void(const Serving&)> Listening;
     std::function<void(std::string_view line)> Log;
 };
 
-// Listens, tells what it serves, and serves until the process ends or a signal stops it. False,
-// with the reason in `problem`, when it cannot listen.
+// Listens on every loop (one port, SO_REUSEPORT when there are several), tells what it serves, and
+// serves until the process ends or a signal stops it. False, with the reason in `problem`, when it
+// cannot listen.
 bool runRelay(const RelayStart& start, std::string& problem);
 
 } // namespace relay

@@ -12,10 +12,10 @@ import time
 CODE = re.compile(r"^[0-9A-HJKMNP-TV-Z]{10}$")
 
 
-def start_relay(relay, *more, prefix=(), stderr=None):
-    """The relay on a free port, and that port; `prefix` runs it under another program (prlimit),
-    `stderr` takes its log (a file)."""
-    process = subprocess.Popen([*prefix, relay, "--port", "0", *more], stdout=subprocess.PIPE,
+def start_relay(relay, *more, prefix=(), stderr=None, port=0):
+    """The relay on a free port (or `port`), and that port; `prefix` runs it under another
+    program (prlimit), `stderr` takes its log (a file)."""
+    process = subprocess.Popen([*prefix, relay, "--port", str(port), *more], stdout=subprocess.PIPE,
                                stderr=stderr, text=True)
     line = process.stdout.readline()
     found = re.search(r"listening on port (\d+)", line)

@@ -318,7 +318,10 @@ def descriptors_run_out():
     relay, port, log = started()
     if not relay:
         return
-    subprocess.run(["prlimit", "--pid", str(relay.pid), "--nofile=64:64"], check=True)
+    # 56 beyond what the relay holds itself, whatever its loops hold: 64 for one loop.
+    limit = len(os.listdir("/proc/%d/fd" % relay.pid)) + 56
+    subprocess.run(["prlimit", "--pid", str(relay.pid), "--nofile=%d:%d" % (limit, limit)],
+                   check=True)
     held = half_open(port, 100, 10)
     share = cpu_share(relay, 3)
     check(share < 0.4, "out of descriptors, the relay uses %.0f %% of a core" % (100 * share))
