@@ -1,10 +1,13 @@
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <system_error>
 
 #include "flow/start_up.hpp"
+#include "hosts/network/going_alone.hpp"
+#include "hosts/network/guest_directory.hpp"
 #include "hosts/replay/playback_host.hpp"
 #include "hosts/replay/recording_host.hpp"
 #include "hosts/replay/replay_files.hpp"
@@ -16,12 +19,15 @@
 
 namespace {
 
-// Runs the game on `host` until it ends, however it ends. `partners` stands between `host` and
-// the window, so that a recording also keeps the keys the computer typed.
-void runGame(Host& host, SdlHost& window, PartnerHost* partners, const LaunchOptions& options,
-             const std::filesystem::path& files) {
+// Runs the game on `host` until it ends, however it ends: true when it ended by itself ("n" at
+// "Play again?"). `partners` stands between `host` and the window, so that a recording also
+// keeps the keys the computer typed; `prepare` sees the game before it begins.
+bool runGame(Host& host, SdlHost& window, PartnerHost* partners, const LaunchOptions& options,
+             const std::filesystem::path& files, const std::function<void(Game&)>& prepare = {}) {
     Game game{host};
     game.File.Directory = files;
+    if (prepare)
+        prepare(game);
     window.Pads.Keys.Bindings = bindingTexts(game.Bindings); // controllers type the bindings
     if (partners) {
         const Strength strength = strengthNamed(options.PartnerStrength).value_or(Steady);
@@ -34,7 +40,9 @@ void runGame(Host& host, SdlHost& window, PartnerHost* partners, const LaunchOpt
         runProgram(game);
     } catch (const QuitRequested&) {
         // The window was closed or the program told to stop: that is a normal end.
+        return false;
     }
+    return true;
 }
 
 // Meets the friend of a network game before the window opens; no link when none was asked for.
@@ -42,8 +50,9 @@ bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::Netwo
     if (options.HostGame && !options.RelayAddress.empty())
         together = net::hostGameViaRelay(options.RelayAddress, gameVersion(), ".", 1, say);
     else if (options.HostGame)
-        together = net::hostGame(options.HostPort ? options.HostPort : net::DefaultPort,
-                                 gameVersion(), ".", 1, say);
+        together = net::hostGame(
+            {options.HostAddress, options.HostPort ? options.HostPort : net::DefaultPort},
+            gameVersion(), ".", 1, say);
     else if (!options.JoinAddress.empty())
         together = net::joinGame(options.JoinAddress, gameVersion());
     if ((options.HostGame || !options.JoinAddress.empty()) && !together.Link) {
@@ -53,13 +62,24 @@ bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::Netwo
     return true;
 }
 
+// The guest's copies of the host's files go however the program ends, a display that cannot
+// open included.
+struct GuestFilesForgotten {
+    net::NetworkStart& Start;
+    ~GuestFilesForgotten() { net::forgetGuestFiles(Start); }
+};
+
 // The window, under the computer partners, under the other player's keys when there is one,
 // under the recording when one is asked for: a recording keeps every key the game took.
 int play(const LaunchOptions& options) {
     const net::Notice say = [](const std::string& text) {
         std::fprintf(stderr, "tamborel: %s\n", text.c_str());
     };
+    // Copies a killed guest left behind.
+    std::error_code noTemporary;
+    net::removeLeftGuestDirectories(std::filesystem::temp_directory_path(noTemporary));
     net::NetworkStart together;
+    const GuestFilesForgotten forgotten{together};
     if (!meetFriend(options, say, together))
         return 1;
     const std::filesystem::path files =
@@ -69,7 +89,6 @@ int play(const LaunchOptions& options) {
         start = startRecording(files);
         if (!start->Error.empty()) {
             std::fprintf(stderr, "tamborel: cannot record: %s\n", start->Error.c_str());
-            net::forgetGuestFiles(together);
             return 1;
         }
     }
@@ -84,8 +103,18 @@ int play(const LaunchOptions& options) {
         recording.emplace(shared);
         recording->Run = std::move(start->Run);
     }
-    runGame(recording ? static_cast<Host&>(*recording) : shared, window, &partners, options, files);
-    net::forgetGuestFiles(together);
+    // A guest going on alone keeps the rest of the game's score in its own score.txt.
+    const auto keepScoresAtHome = [&](Game& game) {
+        if (lockstep && !together.GuestDirectory.empty())
+            net::keepScoresAtHomeWhenAlone(*lockstep, game.File, ".");
+    };
+    const bool ended = runGame(recording ? static_cast<Host&>(*recording) : shared, window,
+                               &partners, options, files, keepScoresAtHome);
+    if (lockstep) {
+        lockstep->WentAlone = {};
+        if (ended)
+            net::partWell(*lockstep);
+    }
     if (recording) {
         const std::string error = saveReplay(options.RecordFile, recording->Run);
         if (!error.empty()) {

@@ -3,10 +3,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "flow/start_up.hpp"
+#include "hosts/network/going_alone.hpp"
 #include "hosts/replay/playback_host.hpp"
 #include "hosts/replay/recording_host.hpp"
 #include "hosts/replay/replay_files.hpp"
@@ -32,6 +34,8 @@ EM_JS(void, tellMostReplayBytes, (double bytes), { Module['tamborelMostReplayByt
 EM_JS(void, tellReplayRefused, (const char* reason),
       { Module['tamborelReplayRefused'](UTF8ToString(reason)); });
 EM_JS(void, tellReplayPlaying, (), { Module['tamborelReplayPlaying'](); });
+// The guest plays on alone: the page's storage is the game's again (network_page.js).
+EM_JS(void, tellPlayingAlone, (), { Module['tamborelNetworkAlone'](); });
 
 // The page's control gives a colour to the computer or back to the person, at any time.
 void followPartnerControl(WebHost& page, PartnerHost& partners, const Game& game) {
@@ -49,9 +53,13 @@ void followPartnerControl(WebHost& page, PartnerHost& partners, const Game& game
     };
 }
 
-// `partners`, when there are any, stand between the page and `host`.
-void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesystem::path& files) {
+// `partners`, when there are any, stand between the page and `host`; `prepare` sees the game
+// before it begins.
+void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesystem::path& files,
+             const std::function<void(Game&)>& prepare = {}) {
     Game game{host};
+    if (prepare)
+        prepare(game);
     page.Pads.Keys.Bindings = bindingTexts(game.Bindings); // gamepads type the bindings
     page.QuitKey = &game.Bindings.quitKey;                 // the keys line shows it too
     if (partners)
@@ -60,9 +68,22 @@ void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesy
     runProgram(game);
 }
 
+// A guest going on alone keeps the rest of the game's score in the page's own storage, in `own`.
+void keepScoresOnPageWhenAlone(net::LockstepHost& lockstep, Game& game,
+                               const std::filesystem::path& own) {
+    net::keepScoresAtHomeWhenAlone(
+        lockstep, game.File, own,
+        "The rest of this game is yours: its score is kept on this page.");
+    lockstep.WentAlone = [storeAgain = std::move(lockstep.WentAlone)] {
+        tellPlayingAlone();
+        return storeAgain();
+    };
+}
+
 // The page, under the partners, under the other player's keys when there is one, under the
-// recording: as on the desktop.
-void record(WebHost& page, const std::filesystem::path& files, net::NetworkStart& together) {
+// recording: as on the desktop. `own` is where the page's own files are.
+void record(WebHost& page, const std::filesystem::path& files, const std::filesystem::path& own,
+            net::NetworkStart& together) {
     RecordingStart start = startRecording(files);
     PartnerHost partners(page); // the recording keeps the keys the computer typed
     std::optional<net::LockstepHost> lockstep;
@@ -74,7 +95,14 @@ void record(WebHost& page, const std::filesystem::path& files, net::NetworkStart
         page.ReplaySoFar = [&host] { return replayText(host.Run); };
     else
         tellReplayRefused(("No replay can be saved: " + start.Error + ".").c_str());
-    runGame(host, page, &partners, files);
+    runGame(host, page, &partners, files, [&](Game& game) {
+        if (lockstep && !together.GuestDirectory.empty())
+            keepScoresOnPageWhenAlone(*lockstep, game, own);
+    });
+    if (lockstep) {
+        lockstep->WentAlone = {};
+        net::partWell(*lockstep);
+    }
 }
 
 std::string replayToPlay() {
@@ -94,7 +122,8 @@ void runOnPage(WebHost& page, const std::filesystem::path& files) {
     if (text.empty()) {
         // A guest plays on the host's files, copied into memory, and never on the page's own.
         net::NetworkStart together = meetOnPage(gameVersion(), files);
-        record(page, together.GuestDirectory.empty() ? files : together.GuestDirectory, together);
+        record(page, together.GuestDirectory.empty() ? files : together.GuestDirectory, files,
+               together);
         net::forgetGuestFiles(together);
         return;
     }
@@ -105,7 +134,7 @@ void runOnPage(WebHost& page, const std::filesystem::path& files) {
     if (!reading.Error.empty()) {
         tellReplayRefused(("The replay cannot be played: " + reading.Error + ".").c_str());
         net::NetworkStart alone;
-        record(page, files, alone);
+        record(page, files, files, alone);
         return;
     }
     PlaybackHost host(page, std::move(reading.Run));

@@ -5,7 +5,10 @@
 // plays with no one, for the local figures.
 //   tamborel_net_peer (--host | --join ADDRESS | --alone) --seed N --seconds S --delay FRAMES
 //                     --hashes FILE [--version V] [--hang-at SECONDS] [--relay ADDRESS]
-//                     [--paced] [--timings FILE]
+//                     [--paced] [--timings FILE] [--stranger-seconds SECONDS]
+//                     [--finish-at SECONDS]
+// --finish-at: from then on no random keys; the host types its way to a game's end and "n" at
+// "Play again?", which ends both games.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 
 #include "flow/start_up.hpp"
 #include "hosts/headless/headless_host.hpp"
+#include "hosts/network/going_alone.hpp"
 #include "hosts/network/screen_hash.hpp"
 #include "hosts/websocket/meeting_place.hpp"
 #include "network/random_keys.hpp"
@@ -38,6 +42,8 @@ struct PeerOptions {
     std::string Version = "1.0";
     double HangAt = -1; // game time at which to stop answering, to be killed
     std::string Relay;  // the host meets through this relay
+    double StrangerSeconds = 5;
+    double FinishAt = -1;
 };
 
 PeerOptions readOptions(int argc, char** argv) {
@@ -66,6 +72,10 @@ PeerOptions readOptions(int argc, char** argv) {
             o.Relay = value;
         else if (name == "--timings")
             o.Timings = value;
+        else if (name == "--finish-at")
+            o.FinishAt = std::strtod(value, nullptr);
+        else if (name == "--stranger-seconds")
+            o.StrangerSeconds = std::strtod(value, nullptr);
         else if (name == "--hang-at")
             o.HangAt = std::strtod(value, nullptr);
     }
@@ -110,7 +120,8 @@ int main(int argc, char** argv) {
         options.Alone   ? net::NetworkStart{}
         : !options.Host ? net::joinGame(options.Join, options.Version)
         : options.Relay.empty()
-            ? net::hostGame(0, options.Version, ".", options.Delay, say)
+            ? net::hostGame({"127.0.0.1", 0, options.StrangerSeconds}, options.Version, ".",
+                            options.Delay, say)
             : net::hostGameViaRelay(options.Relay, options.Version, ".", options.Delay, say);
     if (!together.Link && !options.Alone) {
         say(together.Problem);
@@ -120,6 +131,7 @@ int main(int argc, char** argv) {
     std::vector<std::uint64_t> hashes;
     std::vector<FrameStart> starts;
     RealTimePace pace;
+    long finishing = 0; // frames since the end began
     HeadlessHost inner;
     inner.StartOfDay = options.Seed * 1000.0;
     inner.StopAt = options.Seconds;
@@ -135,6 +147,13 @@ int main(int argc, char** argv) {
             for (;;)
                 std::this_thread::sleep_for(std::chrono::seconds(1));
         }
+        if (options.FinishAt >= 0 && seconds >= options.FinishAt) {
+            // Into a game from the menus, out of it, no name, and no more.
+            static const std::vector<std::string> Ending = {"\r", "3", "\r", "\r", "q", "\r", "n"};
+            if (options.Host && ++finishing % 30 == 0)
+                keys.push_back(Ending[(finishing / 30) % Ending.size()]);
+            return;
+        }
         if (random() % 4 == 0)
             keys.push_back(SomeKeys[random() % SomeKeys.size()]);
     };
@@ -145,14 +164,18 @@ int main(int argc, char** argv) {
     } else {
         net::LockstepHost lockstep(inner, std::move(together.Link), together.Agreed, say);
         Game game{lockstep};
-        if (!together.GuestDirectory.empty())
+        if (!together.GuestDirectory.empty()) {
             game.File.Directory = together.GuestDirectory;
+            net::keepScoresAtHomeWhenAlone(lockstep, game.File, ".");
+        }
         say("delay " + std::to_string(together.Agreed.DelayFrames) + " frames");
         try {
             runProgram(game);
+            net::partWell(lockstep);
         } catch (const QuitRequested&) {
         }
         frames = lockstep.Frame;
+        lockstep.WentAlone = {};
     }
     std::ofstream out(options.Hashes);
     for (const std::uint64_t hash : hashes)

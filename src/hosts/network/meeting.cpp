@@ -1,8 +1,9 @@
 #include "hosts/network/meeting.hpp"
 
-#include <stdlib.h>
-
+#include <algorithm>
 #include <chrono>
+
+#include "hosts/network/guest_directory.hpp"
 
 #include "platform/files/file_bytes.hpp"
 #include "platform/files/whole_file.hpp"
@@ -23,18 +24,27 @@ double steadySeconds() {
         .count();
 }
 
-// Counts what comes, so that a link closed before anything came can be told apart.
-struct CountingLink : Transport {
-    explicit CountingLink(Transport& inner) : Inner(inner) {}
-    bool send(std::string_view message) override { return Inner.send(message); }
+// The guest's side of a link while it meets: no wait past the meeting's deadline, whatever the
+// host sends, and what came counted, so that a link closed before anything came can be told apart.
+struct WatchedLink : Transport {
+    WatchedLink(Transport& inner, double seconds)
+        : Inner(inner), Until(steadySeconds() + seconds) {}
+    bool send(std::string_view message) override {
+        return steadySeconds() < Until && Inner.send(message);
+    }
     Received receive(std::string& into, double seconds) override {
-        const Received got = Inner.receive(into, seconds);
+        const double left = Until - steadySeconds();
+        if (left <= 0)
+            return Received::Nothing;
+        const Received got = Inner.receive(into, std::min(seconds, left));
         Came += got == Received::Message ? 1 : 0;
         return got;
     }
     void close() override { Inner.close(); }
+    bool late() const { return steadySeconds() >= Until; }
 
     Transport& Inner;
+    double Until;
     long Came = 0;
 };
 
@@ -89,25 +99,29 @@ NetworkStart welcomeInRelayRoom(std::unique_ptr<Transport> relayLink, HostTerms 
     return welcomeOnLink(std::move(relayLink), std::move(terms));
 }
 
-NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room) {
-    CountingLink counted(*link);
-    const Meeting met = joinHost(counted, version);
-    if (!met.Met && room && counted.Came == 0)
+NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room,
+                        double meetingSeconds) {
+    WatchedLink watched(*link, meetingSeconds);
+    const Meeting met = joinHost(watched, version);
+    if (!met.Met && watched.late())
+        return noGame("the meeting with the host took longer than " +
+                      std::to_string(static_cast<int>(GuestMeetingSeconds)) + " seconds");
+    if (!met.Met && room && watched.Came == 0)
         return noGame("that room is not open (any more): ask the friend for a new link");
     if (!met.Met)
         return noGame(met.Problem);
     NetworkStart start;
-    start.Link = std::move(link);
     start.Agreed = met.Agreed;
-    std::string pattern = (std::filesystem::temp_directory_path() / "tamborel-guest-XXXXXX");
-    if (!mkdtemp(pattern.data()))
-        return noGame("cannot make a private directory for the host's files");
-    start.GuestDirectory = pattern;
+    std::string problem;
+    start.GuestDirectory = makeGuestDirectory(problem);
+    if (start.GuestDirectory.empty())
+        return noGame(problem);
     if (!writeWholeFile(start.GuestDirectory / ScoresName, met.Agreed.Files.Scores) ||
         !writeWholeFile(start.GuestDirectory / KeyboardName, met.Agreed.Files.Keyboard)) {
         forgetGuestFiles(start);
-        return noGame("cannot keep the host's files in " + pattern);
+        return noGame("cannot keep the host's files in " + start.GuestDirectory.string());
     }
+    start.Link = std::move(link);
     return start;
 }
 

@@ -35,8 +35,12 @@ NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms);
 NetworkStart welcomeInRelayRoom(std::unique_ptr<Transport> relayLink, HostTerms terms,
                                 const std::string& relayName,
                                 const std::function<void(const std::string& room)>& roomOpen);
-// The guest's side once the link to the host is there; `room` when it goes through a relay.
-NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room);
+inline constexpr double GuestMeetingSeconds = 30;
+
+// The guest's side once the link to the host is there; `room` when it goes through a relay. The
+// meeting ends within `meetingSeconds`, whatever the host sends.
+NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room,
+                        double meetingSeconds = GuestMeetingSeconds);
 
 // "HOST:PORT" of a relay given as that, or as "ws://HOST:PORT/...".
 std::string relayHostAndPort(std::string_view relayAddress);
