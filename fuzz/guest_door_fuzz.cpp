@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         sent = request("/" + data.ConsumeRandomLengthString(12));
         break;
     case 3:
-        sent = request(std::string("/join/") + Code) + frame("\x01\x01\x03" "1.0");
+        sent = request(std::string("/join/") + Code) + frame("\x01\x01\x03"
+                                                             "1.0");
         break;
     default:
         break;

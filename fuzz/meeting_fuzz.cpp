@@ -76,11 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         other.Script.push_back(data.ConsumeBool() ? lookingLikeAMessage(data)
                                                   : data.ConsumeRandomLengthString(256));
     if (asHost) {
-        const net::HostTerms terms{"1.0", 3600, {std::string(40000, 'x'), std::nullopt}, 1,
-                                   [&other] { return other.Clock; }};
+        const net::HostTerms terms{
+            "1.0", 3600, {std::string(40000, 'x'), std::nullopt}, 1, [&other] {
+                return other.Clock;
+            }};
         const net::Meeting met = net::welcomeGuest(other, terms);
         fuzz_support::expect(other.Clock <= terms.HelloPatienceSeconds + terms.MeetingSeconds +
-                                                 terms.PatienceSeconds,
+                                                terms.PatienceSeconds,
                              "the host met past its deadline");
         fuzz_support::expect(!met.Met || (met.Agreed.DelayFrames >= 1 &&
                                           met.Agreed.DelayFrames <= 240 && met.Agreed.IsHost),

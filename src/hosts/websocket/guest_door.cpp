@@ -311,6 +311,13 @@ GuestDoor::GuestDoor(DoorTerms terms, Refusal refused)
     : State(std::make_shared<Lobby>(std::move(terms), std::move(refused))) {}
 
 GuestDoor::~GuestDoor() {
+    try {
+        shut();
+    } catch (...) { // NOLINT(bugprone-empty-catch): a door that fails to close is shut all the same
+    }
+}
+
+void GuestDoor::shut() {
     for (const std::unique_ptr<Listener>& listener : State->Listeners) {
         beast::error_code ignored;
         listener->Acceptor.close(ignored);

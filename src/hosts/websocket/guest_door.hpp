@@ -48,6 +48,8 @@ class GuestDoor {
     std::optional<Arrival> nextGuest(double seconds);
 
   private:
+    // Refuses every connection still being met and stops listening.
+    void shut();
     std::shared_ptr<Lobby> State;
 };
 
