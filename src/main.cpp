@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <system_error>
@@ -45,14 +46,33 @@ bool runGame(Host& host, SdlHost& window, PartnerHost* partners, const LaunchOpt
     return true;
 }
 
-// Meets the friend of a network game before the window opens; no link when none was asked for.
-bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::NetworkStart& together) {
+// While the host waits for its friend, its window says the address to give, in its title and
+// in the band below the picture, and answers.
+net::HostWaiting waitingIn(SdlHost& window) {
+    auto notice = std::make_shared<std::string>();
+    auto blank = std::make_shared<Screen>();
+    return {[&window, notice](const std::string& toGive) {
+                *notice = "Waiting for your friend: give them " + toGive;
+                std::string first = toGive.substr(0, toGive.find(" or "));
+                if (first.starts_with("ws://"))
+                    first = first.substr(5);
+                window.View.Hints = {true, {"To join: " + first}, -1};
+                window.View.NeedsShowing = true;
+            },
+            [&window, notice, blank] { window.keepAlive(*blank, 0, *notice); }};
+}
+
+// Meets the friend of a network game before the game begins; no link when none was asked for.
+// A host's window, when there is one, shows meanwhile what to give the friend.
+bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::NetworkStart& together,
+                SdlHost* window) {
+    const net::HostWaiting waiting = window ? waitingIn(*window) : net::HostWaiting{};
     if (options.HostGame && !options.RelayAddress.empty())
-        together = net::hostGameViaRelay(options.RelayAddress, gameVersion(), ".", 1, say);
+        together = net::hostGameViaRelay(options.RelayAddress, gameVersion(), ".", 1, say, waiting);
     else if (options.HostGame)
         together = net::hostGame(
             {options.HostAddress, options.HostPort ? options.HostPort : net::DefaultPort},
-            gameVersion(), ".", 1, say);
+            gameVersion(), ".", 1, say, waiting);
     else if (!options.JoinAddress.empty())
         together = net::joinGame(options.JoinAddress, gameVersion());
     if ((options.HostGame || !options.JoinAddress.empty()) && !together.Link) {
@@ -80,8 +100,16 @@ int play(const LaunchOptions& options) {
     net::removeLeftGuestDirectories(std::filesystem::temp_directory_path(noTemporary));
     net::NetworkStart together;
     const GuestFilesForgotten forgotten{together};
-    if (!meetFriend(options, say, together))
-        return 1;
+    // A host's window opens at once, to show what to give the friend while it waits.
+    std::optional<SdlHost> window;
+    if (options.HostGame)
+        window.emplace();
+    try {
+        if (!meetFriend(options, say, together, window ? &*window : nullptr))
+            return 1;
+    } catch (const QuitRequested&) {
+        return 0; // the window was closed, or the program stopped, while it waited
+    }
     const std::filesystem::path files =
         together.GuestDirectory.empty() ? std::filesystem::path(".") : together.GuestDirectory;
     std::optional<RecordingStart> start;
@@ -92,8 +120,9 @@ int play(const LaunchOptions& options) {
             return 1;
         }
     }
-    SdlHost window;
-    PartnerHost partners(window);
+    if (!window)
+        window.emplace();
+    PartnerHost partners(*window);
     std::optional<net::LockstepHost> lockstep;
     if (together.Link)
         lockstep.emplace(partners, std::move(together.Link), together.Agreed, say);
@@ -108,7 +137,7 @@ int play(const LaunchOptions& options) {
         if (lockstep && !together.GuestDirectory.empty())
             net::keepScoresAtHomeWhenAlone(*lockstep, game.File, ".");
     };
-    const bool ended = runGame(recording ? static_cast<Host&>(*recording) : shared, window,
+    const bool ended = runGame(recording ? static_cast<Host&>(*recording) : shared, *window,
                                &partners, options, files, keepScoresAtHome);
     if (lockstep) {
         lockstep->WentAlone = {};

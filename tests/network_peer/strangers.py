@@ -10,7 +10,8 @@ misbehaves:
   - a host that sends pings forever, or never answers: the guest gives up within its 30 s;
   - a guest whose display cannot open leaves no private directory, and a killed guest's is
     removed at the next start;
-  - --host ADDRESS:PORT listens there only, IPv6 included; --host PORT on IPv4 and IPv6.
+  - --host ADDRESS:PORT listens there only, IPv6 included; --host PORT on IPv4 and IPv6 (the
+    window on an X server of the test's own).
     python3 strangers.py PEER_PROGRAM TAMBOREL_PROGRAM [CASE...]"""
 import os
 import random
@@ -352,8 +353,10 @@ def guest_directories(work):
 
 
 def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
+    """A port free on every address, IPv4 and IPv6."""
+    s = socket.socket(socket.AF_INET6)
+    s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
+    s.bind(("::", 0))
     port = s.getsockname()[1]
     s.close()
     return port
@@ -380,15 +383,39 @@ def this_machines_address():
     return None
 
 
+def x_server():
+    """An X server of its own for the host's window, and the environment that reaches it."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x600x24",
+                               "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
+                              stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as display:
+        number = display.readline().strip()
+    if not number:
+        server.kill()
+        raise RuntimeError("Xvfb did not start")
+    return server, dict(ENVIRONMENT, DISPLAY=":" + number)
+
+
 def where_the_host_listens(work):
-    """The window's own --host: the meeting comes before the window, which then cannot open."""
+    """The window's own --host, its window on an X server of its own."""
+    server, environment = x_server()
+    try:
+        listening_cases(work, environment)
+    finally:
+        server.terminate()
+        server.wait(30)
+
+
+def listening_cases(work, environment):
     elsewhere = this_machines_address()
     for asked, joined, only in [("127.0.0.1:%d", "127.0.0.1", True),
                                 ("[::1]:%d", "::1", True), ("%d", "::1", False)]:
         port = free_port()
         directory = os.path.join(work, "listen-%d" % port)
         os.makedirs(directory)
-        game = Program([GAME, "--host", asked % port], directory, NO_DISPLAY)
+        game = Program([GAME, "--host", asked % port], directory, environment)
         found = game.wait_for(r"address: (\S+)", 30)
         listening = game.wait_for(r"Listening on port (\d+) of (.*):", 5)
         if not found:
@@ -413,9 +440,9 @@ def where_the_host_listens(work):
         met = friend.wait_for(r"delay \d+ frames", 60) is not None
         friend.process.kill()
         friend.finish()
-        game.finish()
-        check(met, "a guest meets --host %s at %s" % (asked % port, joined), "\n" + friend.said()
-              + game.said())
+        game.process.terminate()
+        check(game.finish() == 0 and met, "a guest meets --host %s at %s" % (asked % port, joined),
+              "\n" + friend.said() + game.said())
 
 
 CASES = [held_strangers_do_not_keep_the_friend_out, the_stranger_deadline,

@@ -48,6 +48,32 @@ struct WatchedLink : Transport {
     long Came = 0;
 };
 
+// Waits in slices, with something done between them (the window kept alive) until the first
+// message has come.
+struct SlicedLink : Transport {
+    SlicedLink(Transport& inner, const std::function<void()>& between)
+        : Inner(inner), Between(between) {}
+    bool send(std::string_view message) override { return Inner.send(message); }
+    Received receive(std::string& into, double seconds) override {
+        if (Came)
+            return Inner.receive(into, seconds);
+        for (double left = seconds;; left -= SliceSeconds) {
+            const Received got = Inner.receive(into, std::min(left, SliceSeconds));
+            Came = got == Received::Message;
+            if (got != Received::Nothing || left <= SliceSeconds)
+                return got;
+            Between();
+        }
+    }
+    void close() override { Inner.close(); }
+    std::string whyGone() override { return Inner.whyGone(); }
+
+    static constexpr double SliceSeconds = 0.1;
+    Transport& Inner;
+    const std::function<void()>& Between;
+    bool Came = false;
+};
+
 // The room code the relay gives on a link to its "/new"; no value when none came.
 std::optional<std::string> roomGiven(Transport& relayLink) {
     std::string room;
@@ -76,10 +102,17 @@ std::optional<HostTerms> hostTerms(std::string_view version, const std::filesyst
     return terms;
 }
 
-NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms) {
+NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms,
+                           const std::function<void()>& meanwhile) {
     // Taken again now that the guest is here: game time starts from this moment.
     terms.StartOfDay = localSecondsSinceMidnight();
-    const Meeting met = welcomeGuest(*link, terms);
+    Meeting met;
+    if (meanwhile) {
+        SlicedLink sliced(*link, meanwhile);
+        met = welcomeGuest(sliced, terms);
+    } else {
+        met = welcomeGuest(*link, terms);
+    }
     if (!met.Met)
         return noGame(met.Problem);
     NetworkStart start;
@@ -90,13 +123,14 @@ NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms) {
 
 NetworkStart welcomeInRelayRoom(std::unique_ptr<Transport> relayLink, HostTerms terms,
                                 const std::string& relayName,
-                                const std::function<void(const std::string& room)>& roomOpen) {
+                                const std::function<void(const std::string& room)>& roomOpen,
+                                const std::function<void()>& meanwhile) {
     const std::optional<std::string> room = roomGiven(*relayLink);
     if (!room)
         return noGame("the relay at " + relayName + " gave no room");
     roomOpen(*room);
     terms.HelloPatienceSeconds = RelayRoomWaitSeconds;
-    return welcomeOnLink(std::move(relayLink), std::move(terms));
+    return welcomeOnLink(std::move(relayLink), std::move(terms), meanwhile);
 }
 
 NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room,

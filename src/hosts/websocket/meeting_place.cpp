@@ -80,7 +80,7 @@ std::string addressesToGive(const std::string& address, unsigned short port,
 
 NetworkStart hostGame(const HostPlace& place, std::string_view version,
                       const std::filesystem::path& directory, long minimumDelayFrames,
-                      const Notice& say, const std::function<void()>& whileWaiting) {
+                      const Notice& say, const HostWaiting& waiting) {
     std::string problem;
     std::optional<HostTerms> terms = hostTerms(version, directory, minimumDelayFrames, problem);
     if (!terms)
@@ -96,13 +96,15 @@ NetworkStart hostGame(const HostPlace& place, std::string_view version,
         return noGame(problem);
     say("Listening on port " + std::to_string(door.port()) + " of " + door.where() +
         ": whoever can reach it may connect, and only the one with the code is let in.");
-    say("Waiting for the other player. Give them this address: " +
-        addressesToGive(place.Address, door.port(), *code));
+    const std::string toGive = addressesToGive(place.Address, door.port(), *code);
+    say("Waiting for the other player. Give them this address: " + toGive);
+    if (waiting.Told)
+        waiting.Told(toGive);
     for (;;) {
         std::optional<Arrival> guest = door.nextGuest(WaitStepSeconds);
         if (!guest) {
-            if (whileWaiting)
-                whileWaiting();
+            if (waiting.Meanwhile)
+                waiting.Meanwhile();
             continue;
         }
         NetworkStart start = welcomeOnLink(std::move(guest->Link), *terms);
@@ -114,7 +116,7 @@ NetworkStart hostGame(const HostPlace& place, std::string_view version,
 
 NetworkStart hostGameViaRelay(std::string_view relayAddress, std::string_view version,
                               const std::filesystem::path& directory, long minimumDelayFrames,
-                              const Notice& say) {
+                              const Notice& say, const HostWaiting& waiting) {
     std::string problem;
     std::optional<HostTerms> terms = hostTerms(version, directory, minimumDelayFrames, problem);
     if (!terms)
@@ -125,10 +127,14 @@ NetworkStart hostGameViaRelay(std::string_view relayAddress, std::string_view ve
     if (!link)
         return noGame(problem);
     return welcomeInRelayRoom(
-        std::move(link), std::move(*terms), relay, [&](const std::string& room) {
-            say("Waiting for the other player. Give them this address: ws://" + relay + "/join/" +
-                room);
-        });
+        std::move(link), std::move(*terms), relay,
+        [&](const std::string& room) {
+            const std::string toGive = "ws://" + relay + "/join/" + room;
+            say("Waiting for the other player. Give them this address: " + toGive);
+            if (waiting.Told)
+                waiting.Told(toGive);
+        },
+        waiting.Meanwhile);
 }
 
 NetworkStart joinGame(std::string_view address, std::string_view version) {

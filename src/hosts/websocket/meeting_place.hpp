@@ -23,17 +23,24 @@ struct HostPlace {
     double StrangerSeconds = 5;        // for a connection to say who it is
 };
 
+// What a host's window does while it waits for the friend: it is told the address to give (one
+// or more, joined by " or "), and kept alive every tenth of a second.
+struct HostWaiting {
+    std::function<void(const std::string& toGive)> Told;
+    std::function<void()> Meanwhile;
+};
+
 // Reads the two files in `directory`, listens at `place`, tells where and the address and code
 // to give, and waits until a guest with the code meets it; every other connection is refused
-// with a line, and the host waits on. `whileWaiting` is called every so often meanwhile.
+// with a line, and the host waits on.
 NetworkStart hostGame(const HostPlace& place, std::string_view version,
                       const std::filesystem::path& directory, long minimumDelayFrames,
-                      const Notice& say, const std::function<void()>& whileWaiting = {});
+                      const Notice& say, const HostWaiting& waiting = {});
 // The same through the relay at `relayAddress` ("HOST:PORT"): it gives a room and the address
 // to give is the room's.
 NetworkStart hostGameViaRelay(std::string_view relayAddress, std::string_view version,
                               const std::filesystem::path& directory, long minimumDelayFrames,
-                              const Notice& say);
+                              const Notice& say, const HostWaiting& waiting = {});
 // Meets the host at `address` within 30 s, whatever comes.
 NetworkStart joinGame(std::string_view address, std::string_view version);
 
