@@ -352,14 +352,23 @@ def guest_directories(work):
     os.rmdir(alive)
 
 
+PORTS = random.Random(os.getpid())
+
+
 def free_port():
-    """A port free on every address, IPv4 and IPv6."""
-    s = socket.socket(socket.AF_INET6)
-    s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
-    s.bind(("::", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
+    """A port free on every address, IPv4 and IPv6, below the range the kernel hands out to
+    connections (from 32768): no other test's connection takes it before the host listens."""
+    while True:
+        port = PORTS.randrange(20000, 32000)
+        s = socket.socket(socket.AF_INET6)
+        s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
+        try:
+            s.bind(("::", port))
+            return port
+        except OSError:
+            continue
+        finally:
+            s.close()
 
 
 def reachable(host, port):
@@ -410,11 +419,11 @@ def where_the_host_listens(work):
 
 def listening_cases(work, environment):
     elsewhere = this_machines_address()
-    for asked, joined, only in [("127.0.0.1:%d", "127.0.0.1", True),
-                                ("[::1]:%d", "::1", True), ("%d", "::1", False)]:
+    for number, (asked, joined, only) in enumerate([("127.0.0.1:%d", "127.0.0.1", True),
+                                                    ("[::1]:%d", "::1", True),
+                                                    ("%d", "::1", False)]):
         port = free_port()
-        directory = os.path.join(work, "listen-%d" % port)
-        os.makedirs(directory)
+        directory = directory_in(work, "listen-%d" % number)
         game = Program([GAME, "--host", asked % port], directory, environment)
         found = game.wait_for(r"address: (\S+)", 30)
         listening = game.wait_for(r"Listening on port (\d+) of (.*):", 5)

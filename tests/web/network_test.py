@@ -212,12 +212,23 @@ def via_relay(relay_port):
     return ["--host", "--relay", "127.0.0.1:%d" % relay_port]
 
 
+PORTS = random.Random(os.getpid())
+
+
 def free_port():
-    unused = socket.socket()
-    unused.bind(("127.0.0.1", 0))
-    port = unused.getsockname()[1]
-    unused.close()
-    return port
+    """A port free on every address, below the range the kernel hands out to connections (from
+    32768): no other test's connection takes it before the window listens on it."""
+    while True:
+        port = PORTS.randrange(20000, 32000)
+        unused = socket.socket(socket.AF_INET6)
+        unused.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
+        try:
+            unused.bind(("::", port))
+            return port
+        except OSError:
+            continue
+        finally:
+            unused.close()
 
 
 class Window:

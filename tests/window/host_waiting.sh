@@ -20,7 +20,18 @@ trap end_peer EXIT
 TMPDIR=$SESSION_DIR/tmp # where the guest keeps its copies of the host's files
 export TMPDIR
 mkdir -p "$TMPDIR" "$SESSION_DIR/peer"
-PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+# A port below the range the kernel hands out to connections: no other test's takes it meanwhile.
+PORT=$(python3 -c '
+import random, socket
+while True:
+    port = random.randrange(20000, 32000)
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+        break
+    except OSError:
+        pass
+print(port)')
 
 given_address() {
     still_running "while it waited for its friend"
