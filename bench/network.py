@@ -42,14 +42,15 @@ def peer(directory, *options):
 
 
 def host_port(host):
+    """The port the host listens on, and the code it gives."""
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
         line = host.stderr.readline()
         if not line:
             break
-        found = re.search(r"address: .*:(\d+)", line)
+        found = re.search(r"address: \S*:(\d+)/(\S+)", line)
         if found:
-            return int(found.group(1))
+            return int(found.group(1)), found.group(2)
     host.kill()
     raise RuntimeError("the host did not tell its address")
 
@@ -94,12 +95,12 @@ def play_pair(round_trip_ms, jitter_ms, seconds, *options):
     with tempfile.TemporaryDirectory() as host_dir, tempfile.TemporaryDirectory() as guest_dir:
         host = peer(host_dir, "--host", "--seed", "1", "--seconds", str(seconds), "--delay", "1",
                     *options)
-        port = host_port(host)
+        port, code = host_port(host)
         proxy = None
         if round_trip_ms:
             proxy = DelayingProxy(port, round_trip_ms / 2000, jitter_ms / 2000, round_trip_ms)
             port = proxy.port
-        guest = peer(guest_dir, "--join", "127.0.0.1:%d" % port, "--seed", "2",
+        guest = peer(guest_dir, "--join", "127.0.0.1:%d/%s" % (port, code), "--seed", "2",
                      "--seconds", str(seconds), *options)
         host_errors = finish(host)
         guest_errors = finish(guest)

@@ -2,7 +2,7 @@
 # `make bench`: every benchmark program of the build, then the figures of the real window under
 # Xvfb: the time from the start to the first picture, the CPU the program uses while it waits for
 # a key on a still page, its peak resident memory, and the time from a key to the screen showing
-# it; then the network figures (bench/network.py). Figures to read, with their targets beside
+# it; then the network figures (bench/network.py, bench/meeting_strangers.py). Figures to read, with their targets beside
 # them; nothing here passes or fails a build.
 #   sh bench/run.sh <build directory>
 set -u
@@ -70,3 +70,5 @@ close_window
 # Two games over 127.0.0.1 through a delaying proxy, and the relay under load.
 echo "== network"
 python3 "$SOURCE/bench/network.py" "$BUILD"
+# The meeting's time with 100 misbehaving strangers at the host's door, against with none.
+python3 "$SOURCE/bench/meeting_strangers.py" "$BUILD"

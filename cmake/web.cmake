@@ -57,11 +57,11 @@ set(WEB_NEVER_PAUSED_STREAMS
     __ftello* __fseeko* strtox* __floatscan scanexp __cxx_global_array_dtor*)
 # The files' lock and their storage in the page wait for the browser as well (text_file.cpp), and
 # the page's frame sleeps until a key wakes it (web_host.cpp), and the network game's link until a
-# message comes (page_link.cpp).
+# message comes, or a relay answers (page_link.cpp).
 function(web_async variable)
     list(JOIN ARGN "','" never_paused)
     set(${variable} -sASYNCIFY=1
-        "-sASYNCIFY_IMPORTS=['emscripten_sleep','takeTabsLock','keepInStorage','sleepUntilWoken','waitForLink']"
+        "-sASYNCIFY_IMPORTS=['emscripten_sleep','takeTabsLock','keepInStorage','sleepUntilWoken','waitForLink','relayAnswers']"
         "-sASYNCIFY_REMOVE=['${never_paused}']"
         # Pixel loops kept out of line stay out: not inlined into their one caller, which pauses.
         -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20 PARENT_SCOPE)

@@ -33,7 +33,7 @@ export TAMBOREL_FUZZ_SCRATCH
 trap 'rm -rf "$TAMBOREL_FUZZ_SCRATCH"' EXIT INT TERM HUP
 
 status=0
-for target in key_file score_file replay net_message relay; do
+for target in key_file score_file replay net_message relay meeting guest_door; do
     corpus="$TREE/corpus-$target"
     mkdir -p "$corpus"
     log="$TREE/$target.log"

@@ -51,6 +51,35 @@ int framesOf(LaunchOptions& options, std::string_view name, std::string_view val
     return frames;
 }
 
+// "PORT", "ADDRESS:PORT" or "[IPV6]:PORT".
+void setHost(LaunchOptions& options, std::string_view value) {
+    options.HostGame = true;
+    std::string_view portText = value;
+    if (const std::size_t colon = value.rfind(':'); colon != std::string_view::npos) {
+        std::string_view address = value.substr(0, colon);
+        portText = value.substr(colon + 1);
+        if (address.starts_with('[') && address.ends_with(']'))
+            address = address.substr(1, address.size() - 2);
+        else if (address.find(':') != std::string_view::npos)
+            address = {}; // an IPv6 address goes in brackets
+        options.HostAddress = address;
+        if (address.empty()) {
+            options.Error = "--host takes PORT or ADDRESS:PORT (an IPv6 address in brackets, "
+                            "[::1]:7420), not '" +
+                            std::string(value) + "'";
+            return;
+        }
+    }
+    unsigned port = 0;
+    const auto [end, failure] = std::from_chars(portText.begin(), portText.end(), port);
+    if (!value.empty() &&
+        (failure != std::errc() || end != portText.end() || port < 1 || port > 65535))
+        options.Error = "--host takes a port from 1 to 65535, not '" + std::string(value) + "'";
+    options.HostPort = static_cast<unsigned short>(port);
+    if (!options.JoinAddress.empty())
+        options.Error = "--host and --join cannot go together";
+}
+
 constexpr OptionRow Options[] = {
     {"--help", "", "show this text and end",
      [](LaunchOptions& options, std::string_view) { options.ShowHelp = true; }},
@@ -69,20 +98,12 @@ constexpr OptionRow Options[] = {
     {"--partner", "COLOUR", "the computer plays red, purple or both", setPartner},
     {"--strength", "NAME", "the computer partner: ", setStrength,
      [] { return strengthChoices(true); }},
-    {"--host", "[PORT]", "wait for a friend to join this game over the network",
-     [](LaunchOptions& options, std::string_view value) {
-         options.HostGame = true;
-         unsigned port = 0;
-         const auto [end, failure] = std::from_chars(value.begin(), value.end(), port);
-         if (!value.empty() &&
-             (failure != std::errc() || end != value.end() || port < 1 || port > 65535))
-             options.Error =
-                 "--host takes a port from 1 to 65535, not '" + std::string(value) + "'";
-         options.HostPort = static_cast<unsigned short>(port);
-         if (!options.JoinAddress.empty())
-             options.Error = "--host and --join cannot go together";
-     }},
-    {"--join", "ADDRESS", "play in a friend's game at ADDRESS (HOST:PORT)",
+    {"--host", "[[ADDRESS:]PORT]",
+     "wait for a friend to join over the network, listening on every address of this machine "
+     "(IPv4 and IPv6) or on ADDRESS only; the friend needs the code it shows",
+     setHost},
+    {"--join", "ADDRESS",
+     "play in a friend's game at ADDRESS (HOST:PORT/CODE, as the host gave it)",
      [](LaunchOptions& options, std::string_view value) {
          options.JoinAddress = value;
          if (value.empty())

@@ -18,8 +18,9 @@ struct LaunchOptions {
     Strength PartnerStrength = DefaultStrength; // --strength NAME: how well the computer plays
     std::string Error;           // one line saying what is wrong; empty when all is well
     std::string Directory;       // --dir: where the game keeps its files; empty: where it started
-    bool HostGame = false;       // --host [PORT]: wait for a friend to join over the network
+    bool HostGame = false;       // --host [[ADDRESS:]PORT]: wait for a friend to join
     unsigned short HostPort = 0; // the port asked for; 0 for the usual one
+    std::string HostAddress;     // the one address to listen on; empty: every IPv4 and IPv6 one
     std::string JoinAddress;     // --join ADDRESS: play in a friend's game
     std::string RelayAddress;    // --relay ADDRESS: with --host, meet through a relay
     std::string SubmitUrl;       // --submit URL FILE: send a replay to a world table, then end

@@ -130,13 +130,18 @@ TEST(CommandLine, HostWithOrWithoutAPortAndJoin) {
         bool Host;
         unsigned short Port;
         const char* Join;
+        const char* Address = "";
     };
     const Case cases[] = {
         {{"--host"}, true, 0, ""},
         {{"--host", "7000"}, true, 7000, ""},
         {{"--host=65535"}, true, 65535, ""},
         {{"--host", "--version"}, true, 0, ""},
+        {{"--host", "127.0.0.1:7000"}, true, 7000, "", "127.0.0.1"},
+        {{"--host=[::1]:7420"}, true, 7420, "", "::1"},
+        {{"--host", "[fd00::2]:1"}, true, 1, "", "fd00::2"},
         {{"--join", "192.168.1.5:7420"}, false, 0, "192.168.1.5:7420"},
+        {{"--join", "192.168.1.5:7420/ABCDEFGH12"}, false, 0, "192.168.1.5:7420/ABCDEFGH12"},
         {{"--join=localhost:9"}, false, 0, "localhost:9"},
         {{"--host", "--relay", "relay.example:7421"}, true, 0, ""},
     };
@@ -146,8 +151,9 @@ TEST(CommandLine, HostWithOrWithoutAPortAndJoin) {
         EXPECT_EQ(options.HostGame, c.Host) << c.Arguments.back();
         EXPECT_EQ(options.HostPort, c.Port) << c.Arguments.back();
         EXPECT_EQ(options.JoinAddress, c.Join) << c.Arguments.back();
+        EXPECT_EQ(options.HostAddress, c.Address) << c.Arguments.back();
     }
-    EXPECT_NE(helpText().find("--host [PORT]"), std::string::npos);
+    EXPECT_NE(helpText().find("--host [[ADDRESS:]PORT]"), std::string::npos);
     EXPECT_NE(helpText().find("--join ADDRESS"), std::string::npos);
     EXPECT_EQ(parse({"--host", "--relay", "r:1"}).RelayAddress, "r:1");
 }
@@ -187,6 +193,13 @@ TEST(CommandLine, AWrongPortOrAddressIsOneLine) {
         {{"--host", "0"}, "--host takes a port from 1 to 65535, not '0'"},
         {{"--host=65536"}, "--host takes a port from 1 to 65535, not '65536'"},
         {{"--host", "80x"}, "--host takes a port from 1 to 65535, not '80x'"},
+        {{"--host", "127.0.0.1:0"}, "--host takes a port from 1 to 65535, not '127.0.0.1:0'"},
+        {{"--host", "::1:7420"},
+         "--host takes PORT or ADDRESS:PORT (an IPv6 address in brackets, [::1]:7420), not "
+         "'::1:7420'"},
+        {{"--host=:7420"},
+         "--host takes PORT or ADDRESS:PORT (an IPv6 address in brackets, [::1]:7420), not "
+         "':7420'"},
         {{"--join"}, "--join needs ADDRESS"},
         {{"--join="}, "--join needs an address"},
         {{"--host", "--join", "a:1"}, "--host and --join cannot go together"},

@@ -42,16 +42,17 @@ def start_host(directory, seconds, delay, version="1.0", more=()):
         if not line:
             break
         lines.append(line)
-        found = re.search(r"address: .*:(\d+)", line)
+        found = re.search(r"address: \S*:(\d+)/(\S+)", line)
         if found:
-            return host, int(found.group(1))
+            return host, (int(found.group(1)), found.group(2))
     host.kill()
     raise RuntimeError("the host did not tell its address: " + "".join(lines))
 
 
-def start_guest(directory, port, seconds, version="1.0", more=()):
+def start_guest(directory, place, seconds, version="1.0", more=()):
+    """A guest joining the host at `place`, (port, code)."""
     return subprocess.Popen(
-        [PEER, "--join", "127.0.0.1:%d" % port, "--seed", "2", "--seconds", str(seconds),
+        [PEER, "--join", "127.0.0.1:%d/%s" % place, "--seed", "2", "--seconds", str(seconds),
          "--hashes", "guest.hashes", "--version", version, *more],
         cwd=directory, stderr=subprocess.PIPE, text=True, env=PEER_ENVIRONMENT)
 
@@ -91,9 +92,9 @@ def same_screens(delay_ms, jitter_ms, seconds, delay_frames):
         guest_scores = os.path.join(guest_dir, "score.txt")
         with open(guest_scores, "w") as f:
             f.write("the guest's own\n")
-        host, port = start_host(host_dir, seconds, delay_frames)
+        host, (port, code) = start_host(host_dir, seconds, delay_frames)
         proxy = DelayingProxy(port, delay_ms / 1000, jitter_ms / 1000, delay_ms)
-        guest = start_guest(guest_dir, proxy.port, seconds)
+        guest = start_guest(guest_dir, (proxy.port, code), seconds)
         host_status, host_errors = finish(host)
         guest_status, guest_errors = finish(guest)
         proxy.stop()
@@ -116,9 +117,10 @@ def same_screens(delay_ms, jitter_ms, seconds, delay_frames):
 
 def start_pair(host_dir, guest_dir, round_trip_ms, jitter_ms, seconds, more):
     """Host and guest through a proxy that holds each way for half the round trip."""
-    host, port = start_host(host_dir, seconds, 1, more=more + ("--table", "host.table"))
+    host, (port, code) = start_host(host_dir, seconds, 1, more=more + ("--table", "host.table"))
     proxy = DelayingProxy(port, round_trip_ms / 2000, jitter_ms / 2000, round_trip_ms)
-    guest = start_guest(guest_dir, proxy.port, seconds, more=more + ("--table", "guest.table"))
+    guest = start_guest(guest_dir, (proxy.port, code), seconds,
+                        more=more + ("--table", "guest.table"))
     return host, guest, proxy
 
 
@@ -187,9 +189,12 @@ def playing_ahead():
 
 def one_side_killed(kill_host):
     with tempfile.TemporaryDirectory() as host_dir, tempfile.TemporaryDirectory() as guest_dir:
+        own_scores = os.path.join(guest_dir, "score.txt")
+        with open(own_scores, "w") as f:
+            f.write("99000OWN\r\n")
         hang = ("--hang-at", "20")
-        host, port = start_host(host_dir, 40, 1, more=hang if kill_host else ())
-        guest = start_guest(guest_dir, port, 40, more=() if kill_host else hang)
+        host, place = start_host(host_dir, 40, 1, more=hang if kill_host else ())
+        guest = start_guest(guest_dir, place, 40, more=() if kill_host else hang)
         victim, survivor = (host, guest) if kill_host else (guest, host)
         # The victim stops answering at 20 s of game time: the other waits and says so.
         hung, _ = wait_for_line(victim, r"hanging")
@@ -203,19 +208,39 @@ def one_side_killed(kill_host):
         check(status == 0 and "The other player has left." in errors
               and "goes on here alone" in errors and "played" in errors,
               name + " killed mid-game: the other says so and plays on to the end\n" + errors)
-        check(sorted(os.listdir(guest_dir)) in ([], ["guest.hashes"]),
-              name + " killed: nothing written in the guest's directory")
+        with open(own_scores) as f:
+            own = f.read().splitlines()
+        if kill_host:
+            # Alone, the rest of the game is the guest's: its scores go into its own table.
+            check("its score goes into your own score.txt" in errors and len(own) > 1
+                  and "99000OWN" in own and sorted(os.listdir(guest_dir))
+                  == ["guest.hashes", "score.txt"],
+                  "the host killed: the guest's scores alone go into its own score.txt, beside "
+                  "its own line (%d lines)\n" % len(own) + errors)
+        else:
+            check(sorted(os.listdir(guest_dir)) == ["score.txt"] and own == ["99000OWN"],
+                  name + " killed: nothing written in the guest's directory")
 
 
 def another_version():
+    """A guest of another version is refused, said on both sides, and the host waits on for one
+    of its own version."""
     with tempfile.TemporaryDirectory() as directory:
-        host, port = start_host(directory, 10, 1, "1.0")
-        guest = start_guest(directory, port, 10, "0.9")
-        host_status, host_errors = finish(host)
+        host, place = start_host(directory, 10, 1, "1.0")
+        guest = start_guest(directory, place, 10, "0.9")
         guest_status, guest_errors = finish(guest)
         said = "The host plays Tamborel 1.0 and the guest Tamborel 0.9; both need the same version."
-        check(host_status == 1 and guest_status == 1 and said in host_errors
-              and said in guest_errors, "another version is refused clearly on both sides")
+        refused, host_errors = wait_for_line(host, r"was refused: the host plays Tamborel 1\.0 "
+                                             r"and the guest Tamborel 0\.9; both need the same "
+                                             r"version$")
+        check(guest_status == 1 and said in guest_errors and refused and host.poll() is None,
+              "another version is refused clearly on both sides, and the host waits on\n"
+              + host_errors + guest_errors)
+        same = start_guest(directory, place, 10, "1.0")
+        same_status, same_errors = finish(same)
+        host_status, more_errors = finish(host)
+        check(same_status == 0 and host_status == 0 and "played" in same_errors,
+              "then a guest of the same version plays with the host\n" + more_errors + same_errors)
 
 
 same_screens(0, 0, 120, 1)

@@ -12,6 +12,9 @@
 //                     [--hashes FILE] [--version V] [--hang-at SECONDS] [--relay ADDRESS]
 //                     [--paced] [--timings FILE] [--key-times FILE] [--keys monkey|play|moves]
 //                     [--every-frame] [--rollback-frames N] [--input-delay N] [--table FILE]
+//                     [--stranger-seconds SECONDS] [--finish-at SECONDS]
+// --finish-at: from then on no random keys; the host types its way to a game's end and "n" at
+// "Play again?", which ends both games.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -25,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "around/network/going_alone.hpp"
 #include "around/network/rollback_host.hpp"
 #include "around/network/screen_hash.hpp"
 #include "flow/start_up.hpp"
@@ -54,6 +58,8 @@ struct PeerOptions {
     std::string Version = "1.0";
     double HangAt = -1; // game time at which to stop answering, to be killed
     std::string Relay;  // the host meets through this relay
+    double StrangerSeconds = 5;
+    double FinishAt = -1;
 };
 
 PeerOptions readOptions(int argc, char** argv) {
@@ -85,6 +91,10 @@ PeerOptions readOptions(int argc, char** argv) {
             o.Relay = value;
         else if (name == "--timings")
             o.Timings = value;
+        else if (name == "--finish-at")
+            o.FinishAt = std::strtod(value, nullptr);
+        else if (name == "--stranger-seconds")
+            o.StrangerSeconds = std::strtod(value, nullptr);
         else if (name == "--hang-at")
             o.HangAt = std::strtod(value, nullptr);
         else if (name == "--table")
@@ -171,7 +181,8 @@ int main(int argc, char** argv) {
         options.Alone   ? net::NetworkStart{}
         : !options.Host ? net::joinGame(options.Join, options.Version)
         : options.Relay.empty()
-            ? net::hostGame(0, options.Version, ".", options.Delay, say)
+            ? net::hostGame({"127.0.0.1", 0, options.StrangerSeconds}, options.Version, ".",
+                            options.Delay, say)
             : net::hostGameViaRelay(options.Relay, options.Version, ".", options.Delay, say);
     if (!together.Link && !options.Alone) {
         say(together.Problem);
@@ -184,6 +195,7 @@ int main(int argc, char** argv) {
     if (!options.KeyTimes.empty())
         keyTimes.open(options.KeyTimes);
     RealTimePace pace;
+    long finishing = 0; // frames since the end began
     HeadlessHost inner;
     std::optional<net::RollbackHost> sharing;
     const std::vector<std::string>& someKeys = options.KeySet == "play"    ? PlayingKeys
@@ -203,6 +215,13 @@ int main(int argc, char** argv) {
             say("hanging");
             for (;;)
                 std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        if (options.FinishAt >= 0 && seconds >= options.FinishAt) {
+            // Into a game from the menus, out of it, no name, and no more.
+            static const std::vector<std::string> Ending = {"\r", "3", "\r", "\r", "q", "\r", "n"};
+            if (options.Host && ++finishing % 30 == 0)
+                keys.push_back(Ending[(finishing / 30) % Ending.size()]);
+            return;
         }
         if (options.EveryFrame || random() % 4 == 0)
             keys.push_back(someKeys[random() % someKeys.size()]);
@@ -228,14 +247,18 @@ int main(int argc, char** argv) {
             };
         }
         Game game{host};
-        if (!together.GuestDirectory.empty())
+        if (!together.GuestDirectory.empty()) {
             game.File.Directory = together.GuestDirectory;
+            net::keepScoresAtHomeWhenAlone(host, game.File, ".");
+        }
         say("delay " + std::to_string(together.Agreed.DelayFrames) + " frames");
         try {
             runProgram(game);
+            net::partWell(host);
         } catch (const QuitRequested&) {
         }
         frames = host.Schedule.Frame;
+        host.WentAlone = {};
         sayFigures(say, host);
         if (!options.Table.empty())
             copyTable(game.File.Directory, options.Table);

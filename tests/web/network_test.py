@@ -8,13 +8,15 @@ stops, in headless Chromium (two browsers, each with storage of its own):
     joining: the same table on both, the line in the window's score.txt;
   - the guest's browser closed mid-game: the host page says the other player left and plays on
     to its own table, kept in its storage;
-  - the window killed mid-game: the guest page says so and plays on; its storage stays empty;
+  - the window killed mid-game: the guest page says so and plays on, the rest of the game its
+    own: its line goes into its own storage;
   - the page joining the window's own --host PORT, no relay between: a short game to the same
     table, the line in the window's score.txt; the window stopped (SIGSTOP) meanwhile: the page
     says it waits over the picture, and once the window goes on (SIGCONT) the notice goes and
     the game goes on together;
-  - the relay ended mid-game between the window and the page: both say so and play on alone,
-    the window to its own line in score.txt, the page with its storage and files untouched;
+  - the relay ended mid-game between the window and the page: both say the relay stopped, not
+    that the other left, and play on alone, each to its own line in its own file;
+  - "n" at "Play again?" in the window ends the page's game as well;
   - a room that is not open, a relay that is not there, and an address that cannot be read:
     said calmly, and the game plays.
 
@@ -44,7 +46,8 @@ from screen_read import text_on_row  # noqa: E402
 # Both colours' keys: turn, up, down, walk, slide. Those that come after the quit key, from the
 # other side, or after a game that ended by itself, are typed into the name (16 letters at most).
 MOVES = "rtvdcuimjn"
-LEFT = "The game goes on here alone."  # after "The other player has left." or "The link ... is gone."
+LEFT = "The game goes on here alone."  # after "The other player has left." or "The relay ..."
+NOTICE = "(document.getElementById('notice') || {}).textContent || ''"
 passed = []
 
 
@@ -147,6 +150,11 @@ def page_with_page(url, relay_port, work, rng):
               " (it holds %r)" % kept)
         check(stored_bytes(guest, "score.txt") is None and file_bytes(guest, "score.txt") is None,
               "the guest page's storage and files are untouched")
+        type_keys(guest, ["n"])
+        for browser in (host, guest):
+            browser.wait_for(NOTICE + ".includes('The game has ended.')", 30,
+                             "both games to end (it says %r)" % status(browser))
+        check(True, 'page with page: "n" at "Play again?" on the guest ends both games')
 
         # The guest's browser closed mid-game: the host plays on alone, and keeps its scores.
         link = host_on_page(host, url, relay_port)
@@ -204,12 +212,23 @@ def via_relay(relay_port):
     return ["--host", "--relay", "127.0.0.1:%d" % relay_port]
 
 
+PORTS = random.Random(os.getpid())
+
+
 def free_port():
-    unused = socket.socket()
-    unused.bind(("127.0.0.1", 0))
-    port = unused.getsockname()[1]
-    unused.close()
-    return port
+    """A port free on every address, below the range the kernel hands out to connections (from
+    32768): no other test's connection takes it before the window listens on it."""
+    while True:
+        port = PORTS.randrange(20000, 32000)
+        unused = socket.socket(socket.AF_INET6)
+        unused.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
+        try:
+            unused.bind(("::", port))
+            return port
+        except OSError:
+            continue
+        finally:
+            unused.close()
 
 
 class Window:
@@ -319,6 +338,9 @@ def end_with_window(page, window, name, what):
     check(stored_bytes(page, "score.txt") is None, "the page's storage is untouched")
     window.press("n")
     window.process.wait(30)
+    page.wait_for(NOTICE + ".includes('The game has ended.')", 30,
+                  "the page's game to end with the window's (it says %r)" % status(page))
+    check(True, what + ": \"n\" at \"Play again?\" in the window ends the page's game too")
 
 
 def window_with_page(url, relay_port, work, program, rng, x):
@@ -330,17 +352,24 @@ def window_with_page(url, relay_port, work, program, rng, x):
         type_keys(page, random_moves(rng, 4) + ["q"])
         end_with_window(page, window, "win", "window with page")
 
-        # The window killed mid-game: the page says so and plays on.
+        # The window killed mid-game: the page says so and plays on, the rest of the game its own.
         window = Window(x, program, os.path.join(work, "window2"), via_relay(relay_port))
         play_with_window(page, url, window, window.address())
         window.kill()
         wait_for_status(page, LEFT)
+        check("The other player has left." in status(page)
+              and "its score is kept on this page" in status(page),
+              "the window killed: the page says the other left, and that the game is its own now",
+              " (it says %r)" % status(page))
         type_keys(page, random_moves(rng, 4) + ["q"])
         wait_for_text(page, "Enter your name:?", row=1)
         type_keys(page, list("Alone") + ["\r"])
         wait_for_text(page, "Play again?")
-        check(stored_bytes(page, "score.txt") is None,
-              "with the window killed the page plays on, and its storage stays empty")
+        kept = stored_bytes(page, "score.txt") or b""
+        check(re.search(rb"^\d+[a-z]*Alone\r$", kept, re.M) is not None
+              and b"win" not in kept,
+              "with the window killed the page plays on, its own line alone in its storage",
+              " (it holds %r)" % kept)
 
 
 def waiting_notice(page):
@@ -351,8 +380,8 @@ def page_joins_window_directly(url, work, program, rng, x):
     with Browser(os.path.join(work, "direct")) as page:
         port = free_port()
         window = Window(x, program, os.path.join(work, "window-direct"), ["--host", str(port)])
-        window.address()
-        play_with_window(page, url, window, "ws://127.0.0.1:%d" % port)
+        code = window.address().rsplit("/", 1)[1]
+        play_with_window(page, url, window, "ws://127.0.0.1:%d/%s" % (port, code))
         window.wait_for_text("sp= ")
         window.press(*random_moves(rng, 2))
         type_keys(page, random_moves(rng, 2))
@@ -386,15 +415,20 @@ def relay_ends(url, relay_program, work, program, rng, x):
             relay.wait(30)
             wait_for_status(page, LEFT)
             window.wait_to_say(LEFT)
-            check("not answered" not in status(page) + window.said(),
-                  "the relay ended mid-game: the page and the window both say so at once")
+            check("not answered" not in status(page) + window.said()
+                  and "The relay has stopped." in status(page)
+                  and "The relay has stopped." in window.said()
+                  and "has left" not in status(page) + window.said(),
+                  "the relay ended mid-game: the page and the window both say so at once, and "
+                  "not that the other left", " (%r; %r)" % (status(page), window.said()))
 
             type_keys(page, random_moves(rng, 4) + ["q"])
             wait_for_text(page, "Enter your name:?", row=1)
             type_keys(page, list("Guest") + ["\r"])
             wait_for_text(page, "Play again?")
-            check(stored_bytes(page, "score.txt") is None and file_bytes(page, "score.txt") is None,
-                  "the page plays on alone, its storage and files untouched")
+            kept = stored_bytes(page, "score.txt") or b""
+            check(re.search(rb"^\d+[a-z]*Guest\r$", kept, re.M) is not None,
+                  "the page plays on alone, its line in its own storage", " (it holds %r)" % kept)
             window.press(*random_moves(rng, 4), "q")
             window.wait_for_text("Enter your name:?")
             window.press("h", "o", "s", "t", "Return")

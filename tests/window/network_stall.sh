@@ -23,8 +23,8 @@ mkdir -p "$TMPDIR" "$SESSION_DIR/peer"
 
 peer_address() {
     process_alive "$PEER_PID" || fail "the headless host ended: $(cat "$SESSION_DIR/peer.err")"
-    PORT=$(sed -n 's/.*address: .*:\([0-9][0-9]*\).*/\1/p' "$SESSION_DIR/peer.err" | head -n 1)
-    [ -n "$PORT" ]
+    ADDRESS=$(sed -n 's/.*address: \([^ ]*\).*/\1/p' "$SESSION_DIR/peer.err" | head -n 1)
+    [ -n "$ADDRESS" ]
 }
 
 waiting_said() {
@@ -38,7 +38,7 @@ start_xvfb
     --hashes peer.hashes 2>"$SESSION_DIR/peer.err") &
 PEER_PID=$!
 wait_until 30 "address from the headless host" peer_address
-start_game "$BINARY" --join "127.0.0.1:$PORT"
+start_game "$BINARY" --join "$ADDRESS"
 wait_for_window
 kill -STOP "$PEER_PID"
 wait_until 30 "waiting message in the title and on stderr" waiting_said

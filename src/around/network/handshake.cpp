@@ -45,16 +45,20 @@ void sendKind(Transport& link, MessageKind kind, std::uint32_t number = 0) {
     link.send(encodeMessage(messageOf(kind, number)));
 }
 
-void sendFile(Transport& link, SharedFile which, const std::optional<std::string>& bytes) {
+// False when the link went, or the meeting's time ran out, before the whole file was sent.
+bool sendFile(Transport& link, SharedFile which, const std::optional<std::string>& bytes,
+              const std::function<bool()>& inTime) {
     if (!bytes)
-        return;
+        return true;
     for (std::size_t at = 0; at < bytes->size(); at += MaxFilePartBytes) {
         Message part;
         part.Kind = MessageKind::FilePart;
         part.Which = which;
         part.Text = bytes->substr(at, MaxFilePartBytes);
-        link.send(encodeMessage(part));
+        if (!inTime() || !link.send(encodeMessage(part)))
+            return false;
     }
+    return true;
 }
 
 std::optional<std::string> emptyIfPresent(std::int64_t size) {
@@ -85,11 +89,15 @@ Meeting welcomeGuest(Transport& link, const HostTerms& terms) {
         link.send(encodeMessage(refuse));
         return failed(link, refuse.Text);
     }
+    const double until = terms.Now() + terms.MeetingSeconds;
+    const auto patience = [&] {
+        return std::clamp(until - terms.Now(), 0.0, terms.PatienceSeconds);
+    };
     double longest = 0;
     for (int trip = 0; trip < RoundTrips; ++trip) {
         const double sent = terms.Now();
         sendKind(link, MessageKind::Ping, static_cast<std::uint32_t>(trip));
-        const std::optional<Message> pong = nextMessage(link, terms.PatienceSeconds, problem);
+        const std::optional<Message> pong = nextMessage(link, patience(), problem);
         if (!pong)
             return failed(link, problem);
         if (pong->Kind != MessageKind::Pong || pong->Number != static_cast<std::uint32_t>(trip))
@@ -112,11 +120,15 @@ Meeting welcomeGuest(Transport& link, const HostTerms& terms) {
         terms.Files.Scores ? static_cast<std::int64_t>(terms.Files.Scores->size()) : -1;
     welcome.FileSizes[KeyboardFile] =
         terms.Files.Keyboard ? static_cast<std::int64_t>(terms.Files.Keyboard->size()) : -1;
-    link.send(encodeMessage(welcome));
-    sendFile(link, ScoresFile, terms.Files.Scores);
-    sendFile(link, KeyboardFile, terms.Files.Keyboard);
-    if (!link.send(encodeMessage(messageOf(MessageKind::Start))))
-        return failed(link, "The other game closed the link.");
+    const auto inTime = [&] { return terms.Now() < until; };
+    if (!link.send(encodeMessage(welcome)) ||
+        !sendFile(link, ScoresFile, terms.Files.Scores, inTime) ||
+        !sendFile(link, KeyboardFile, terms.Files.Keyboard, inTime) ||
+        !link.send(encodeMessage(messageOf(MessageKind::Start))))
+        return failed(link, inTime() ? "The other game stopped taking the host's files."
+                                     : "The other game did not take the host's files within " +
+                                           std::to_string(static_cast<int>(terms.MeetingSeconds)) +
+                                           " seconds.");
     return meeting;
 }
 

@@ -24,6 +24,7 @@ struct HostTerms {
     std::function<double()> Now;      // seconds, steady: for the round trip
     double PatienceSeconds = 10;      // for each answer
     double HelloPatienceSeconds = 10; // for the guest to say hello (through a relay: to come)
+    double MeetingSeconds = 30;       // for the rest of the meeting once the hello came
 };
 
 // The input delay for a round trip: the other side's frame must come before it is played.

@@ -17,12 +17,19 @@ void playAlone(LockstepHost& host, const std::string& why) {
         return;
     host.Connected = false;
     host.Link->close();
-    host.Say(why + " The game goes on here alone.");
+    const std::string more = host.WentAlone ? " " + host.WentAlone() : "";
+    host.Say(why + " The game goes on here alone." + more);
+}
+
+// Why the link went: what it knows, or else that the other left.
+std::string goneBecause(LockstepHost& host, const std::string& otherwise) {
+    const std::string why = host.Link->whyGone();
+    return why.empty() ? otherwise : why;
 }
 
 void sendOrDrop(LockstepHost& host, const Message& message) {
     if (host.Connected && !host.Link->send(encodeMessage(message)))
-        playAlone(host, "The link to the other player is gone.");
+        playAlone(host, goneBecause(host, "The other player has left."));
 }
 
 void sayGoodbye(LockstepHost& host, const std::string& why) {
@@ -99,7 +106,7 @@ void waitForOtherSide(LockstepHost& host, const Screen& screen, double gameSecon
                 keepInnerAlive(host, screen, gameSeconds, told ? WaitingNotice : "");
             break;
         case Received::Closed:
-            playAlone(host, "The other player has left.");
+            playAlone(host, goneBecause(host, "The other player has left."));
             break;
         }
     }

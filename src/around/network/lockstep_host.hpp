@@ -43,6 +43,8 @@ struct LockstepHost : Host {
     double WaitStepSeconds = 0.05;  // one wait for the other side
     double StallNoticeSeconds = 1;  // waiting this long is said
     double GiveUpSeconds = 15;      // and this long ends the shared game
+    // Called once the game goes on here alone: more to say of it.
+    std::function<std::string()> WentAlone;
 };
 
 } // namespace net

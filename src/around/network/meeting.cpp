@@ -1,8 +1,9 @@
 #include "around/network/meeting.hpp"
 
-#include <stdlib.h>
-
+#include <algorithm>
 #include <chrono>
+
+#include "around/network/guest_directory.hpp"
 
 #include "platform/files/file_bytes.hpp"
 #include "platform/files/whole_file.hpp"
@@ -23,19 +24,54 @@ double steadySeconds() {
         .count();
 }
 
-// Counts what comes, so that a link closed before anything came can be told apart.
-struct CountingLink : Transport {
-    explicit CountingLink(Transport& inner) : Inner(inner) {}
-    bool send(std::string_view message) override { return Inner.send(message); }
+// The guest's side of a link while it meets: no wait past the meeting's deadline, whatever the
+// host sends, and what came counted, so that a link closed before anything came can be told apart.
+struct WatchedLink : Transport {
+    WatchedLink(Transport& inner, double seconds)
+        : Inner(inner), Until(steadySeconds() + seconds) {}
+    bool send(std::string_view message) override {
+        return steadySeconds() < Until && Inner.send(message);
+    }
     Received receive(std::string& into, double seconds) override {
-        const Received got = Inner.receive(into, seconds);
+        const double left = Until - steadySeconds();
+        if (left <= 0)
+            return Received::Nothing;
+        const Received got = Inner.receive(into, std::min(seconds, left));
         Came += got == Received::Message ? 1 : 0;
         return got;
     }
     void close() override { Inner.close(); }
+    bool late() const { return steadySeconds() >= Until; }
 
     Transport& Inner;
+    double Until;
     long Came = 0;
+};
+
+// Waits in slices, with something done between them (the window kept alive) until the first
+// message has come.
+struct SlicedLink : Transport {
+    SlicedLink(Transport& inner, const std::function<void()>& between)
+        : Inner(inner), Between(between) {}
+    bool send(std::string_view message) override { return Inner.send(message); }
+    Received receive(std::string& into, double seconds) override {
+        if (Came)
+            return Inner.receive(into, seconds);
+        for (double left = seconds;; left -= SliceSeconds) {
+            const Received got = Inner.receive(into, std::min(left, SliceSeconds));
+            Came = got == Received::Message;
+            if (got != Received::Nothing || left <= SliceSeconds)
+                return got;
+            Between();
+        }
+    }
+    void close() override { Inner.close(); }
+    std::string whyGone() override { return Inner.whyGone(); }
+
+    static constexpr double SliceSeconds = 0.1;
+    Transport& Inner;
+    const std::function<void()>& Between;
+    bool Came = false;
 };
 
 // The room code the relay gives on a link to its "/new"; no value when none came.
@@ -66,10 +102,17 @@ std::optional<HostTerms> hostTerms(std::string_view version, const std::filesyst
     return terms;
 }
 
-NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms) {
+NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms,
+                           const std::function<void()>& meanwhile) {
     // Taken again now that the guest is here: game time starts from this moment.
     terms.StartOfDay = localSecondsSinceMidnight();
-    const Meeting met = welcomeGuest(*link, terms);
+    Meeting met;
+    if (meanwhile) {
+        SlicedLink sliced(*link, meanwhile);
+        met = welcomeGuest(sliced, terms);
+    } else {
+        met = welcomeGuest(*link, terms);
+    }
     if (!met.Met)
         return noGame(met.Problem);
     NetworkStart start;
@@ -80,34 +123,39 @@ NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms) {
 
 NetworkStart welcomeInRelayRoom(std::unique_ptr<Transport> relayLink, HostTerms terms,
                                 const std::string& relayName,
-                                const std::function<void(const std::string& room)>& roomOpen) {
+                                const std::function<void(const std::string& room)>& roomOpen,
+                                const std::function<void()>& meanwhile) {
     const std::optional<std::string> room = roomGiven(*relayLink);
     if (!room)
         return noGame("the relay at " + relayName + " gave no room");
     roomOpen(*room);
     terms.HelloPatienceSeconds = RelayRoomWaitSeconds;
-    return welcomeOnLink(std::move(relayLink), std::move(terms));
+    return welcomeOnLink(std::move(relayLink), std::move(terms), meanwhile);
 }
 
-NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room) {
-    CountingLink counted(*link);
-    const Meeting met = joinHost(counted, version);
-    if (!met.Met && room && counted.Came == 0)
+NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room,
+                        double meetingSeconds) {
+    WatchedLink watched(*link, meetingSeconds);
+    const Meeting met = joinHost(watched, version);
+    if (!met.Met && watched.late())
+        return noGame("the meeting with the host took longer than " +
+                      std::to_string(static_cast<int>(GuestMeetingSeconds)) + " seconds");
+    if (!met.Met && room && watched.Came == 0)
         return noGame("that room is not open (any more): ask the friend for a new link");
     if (!met.Met)
         return noGame(met.Problem);
     NetworkStart start;
-    start.Link = std::move(link);
     start.Agreed = met.Agreed;
-    std::string pattern = (std::filesystem::temp_directory_path() / "tamborel-guest-XXXXXX");
-    if (!mkdtemp(pattern.data()))
-        return noGame("cannot make a private directory for the host's files");
-    start.GuestDirectory = pattern;
+    std::string problem;
+    start.GuestDirectory = makeGuestDirectory(problem);
+    if (start.GuestDirectory.empty())
+        return noGame(problem);
     if (!writeWholeFile(start.GuestDirectory / ScoresName, met.Agreed.Files.Scores) ||
         !writeWholeFile(start.GuestDirectory / KeyboardName, met.Agreed.Files.Keyboard)) {
         forgetGuestFiles(start);
-        return noGame("cannot keep the host's files in " + pattern);
+        return noGame("cannot keep the host's files in " + start.GuestDirectory.string());
     }
+    start.Link = std::move(link);
     return start;
 }
 

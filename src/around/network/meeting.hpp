@@ -28,15 +28,22 @@ NetworkStart noGame(std::string problem);
 // when a file is there but cannot be read whole.
 std::optional<HostTerms> hostTerms(std::string_view version, const std::filesystem::path& directory,
                                    long minimumDelayFrames, std::string& problem);
-// The host's side of the meeting once the guest's link is there.
-NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms);
+// The host's side of the meeting once the guest's link is there; `meanwhile`, when given, is
+// called every tenth of a second until the guest's first message has come.
+NetworkStart welcomeOnLink(std::unique_ptr<Transport> link, HostTerms terms,
+                           const std::function<void()>& meanwhile = {});
 // The host's side on a link to the relay's "/new" (the relay `relayName`): the room the relay
-// gives is told, and the guest may come for as long as the relay keeps it.
+// gives is told, and the guest may come for as long as the relay keeps it, `meanwhile` as above.
 NetworkStart welcomeInRelayRoom(std::unique_ptr<Transport> relayLink, HostTerms terms,
                                 const std::string& relayName,
-                                const std::function<void(const std::string& room)>& roomOpen);
-// The guest's side once the link to the host is there; `room` when it goes through a relay.
-NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room);
+                                const std::function<void(const std::string& room)>& roomOpen,
+                                const std::function<void()>& meanwhile = {});
+inline constexpr double GuestMeetingSeconds = 30;
+
+// The guest's side once the link to the host is there; `room` when it goes through a relay. The
+// meeting ends within `meetingSeconds`, whatever the host sends.
+NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room,
+                        double meetingSeconds = GuestMeetingSeconds);
 
 // "HOST:PORT" of a relay given as that, or as "ws://HOST:PORT/...".
 std::string relayHostAndPort(std::string_view relayAddress);

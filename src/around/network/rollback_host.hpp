@@ -92,6 +92,8 @@ struct RollbackHost : Host {
     double WaitStepSeconds = 0.05;
     double StallNoticeSeconds = 1;
     double GiveUpSeconds = 15;
+    // Called once the game goes on here alone: more to say of it.
+    std::function<std::string()> WentAlone;
 
     // For tests and the bench. Every frame's screen hash once sure, in order; own keys stamped
     // for an entry at the live frame that took them; the other's keys of an entry in the picture

@@ -67,12 +67,18 @@ void playAlone(RollbackHost& host, const std::string& why) {
         return;
     host.Connected = false;
     host.Link->close();
-    host.Say(why + " The game goes on here alone.");
+    const std::string more = host.WentAlone ? " " + host.WentAlone() : "";
+    host.Say(why + " The game goes on here alone." + more);
+}
+
+std::string goneBecause(RollbackHost& host, const std::string& otherwise) {
+    const std::string why = host.Link->whyGone();
+    return why.empty() ? otherwise : why;
 }
 
 void sendOrDrop(RollbackHost& host, const Message& message) {
     if (host.Connected && !host.Link->send(encodeMessage(message)))
-        playAlone(host, "The link to the other player is gone.");
+        playAlone(host, goneBecause(host, "The other player has left."));
 }
 
 void sayGoodbye(RollbackHost& host, const std::string& why) {
@@ -100,7 +106,7 @@ void takeWaiting(RollbackHost& host) {
         case Received::Nothing:
             return;
         case Received::Closed:
-            playAlone(host, "The other player has left.");
+            playAlone(host, goneBecause(host, "The other player has left."));
             return;
         }
     }
@@ -129,7 +135,7 @@ void waitForOtherSide(RollbackHost& host, const std::function<bool()>& ready) {
                 keepInnerAlive(host, told ? WaitingNotice : "");
             break;
         case Received::Closed:
-            playAlone(host, "The other player has left.");
+            playAlone(host, goneBecause(host, "The other player has left."));
             break;
         }
     }

@@ -14,6 +14,8 @@ struct RollbackHost;
 
 // Ends the shared game: the link is closed, and the sentence said.
 void playAlone(RollbackHost& host, const std::string& why);
+// Why the link went: what it knows (the relay stopped, ...), or else `otherwise`.
+std::string goneBecause(RollbackHost& host, const std::string& otherwise);
 void sendOrDrop(RollbackHost& host, const Message& message);
 void sayGoodbye(RollbackHost& host, const std::string& why);
 // A sure screen's hash, this side's or the other's; two that differ end the shared game.

@@ -19,6 +19,9 @@ struct Transport {
     virtual Received receive(std::string& into, double seconds) = 0;
     // Ends the link; the other side then receives Closed once what was sent before has come.
     virtual void close() = 0;
+    // Once it is gone: why, in a sentence, when it knows more than that the other side closed it
+    // (the relay stopped, the other took nothing for too long); empty otherwise.
+    virtual std::string whyGone() { return {}; }
 };
 
 } // namespace net

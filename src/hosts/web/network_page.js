@@ -152,9 +152,19 @@
     panel.insertBefore(waiting, panel.lastChild);
   };
 
+  // The guest's game works on the host's files in memory: nothing of it goes to storage, until
+  // it goes on alone and the rest of the game is its own.
+  let storage = null;
+  Module['tamborelNetworkAlone'] = function () {
+    if (storage) Module['tamborelFiles'] = storage;
+    storage = null;
+  };
+
   Module['tamborelNetworkMet'] = function (host) {
-    // The guest's game works on the host's files in memory: nothing of it goes to storage.
-    if (!host) delete Module['tamborelFiles'];
+    if (!host) {
+      storage = Module['tamborelFiles'];
+      delete Module['tamborelFiles'];
+    }
     Module['tamborelNetworkPlaying'] = host ? 'host' : 'guest';
     hidePanel();
     say(host ? 'Playing with a friend: the scores are kept here.'

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 
 #include "around/network/message.hpp"
@@ -67,11 +68,68 @@ EM_JS(int, addressRefused, (const char* url), {
     return 0;
 });
 
+// Whether a relay answers at `relay` ("ws://HOST:PORT") within two seconds: 1 it does, 0 it
+// refused, 2 no answer. A room asked for and left at once is all it costs the relay.
+EM_JS(int, relayAnswers, (const char* relay), {
+    return Asyncify.handleSleep(function(wakeUp) {
+        let told = false;
+        let socket = null;
+        const tell = function(answer) {
+            if (told)
+                return;
+            told = true;
+            clearTimeout(timer);
+            if (socket)
+                socket.close();
+            Promise.resolve().then(function() { wakeUp(answer); });
+        };
+        const timer = setTimeout(
+            function() { tell(2); }, 2000);
+        try {
+            socket = new WebSocket(UTF8ToString(relay) + '/new');
+        } catch (unreachable) {
+            tell(0);
+            return;
+        }
+        socket.onopen = function() {
+            tell(1);
+        };
+        socket.onerror = function() {
+            tell(0);
+        };
+    });
+});
+
+// The relay's own address when `url` is one of a relay's: "ws://HOST:PORT/join/CODE" or ".../new".
+std::string relayOf(const std::string& url) {
+    if (const std::size_t join = url.rfind("/join/"); join != std::string::npos)
+        return url.substr(0, join);
+    if (url.size() > 4 && url.ends_with("/new"))
+        return url.substr(0, url.size() - 4);
+    return {};
+}
+
 struct PageLink : Transport {
     EMSCRIPTEN_WEBSOCKET_T Socket = 0;
     std::deque<std::string> Inbox;
     bool Open = false;
     bool Gone = false;
+    bool Closed = false;     // closed by this side
+    std::string Relay;       // the relay's address, when the link goes through one
+    std::string CloseReason; // what the other end said as it closed, if anything
+    bool Looked = false;     // the relay was looked at once the link went
+    std::string Why;
+
+    std::string whyGone() override {
+        if (Looked || Closed || Relay.empty())
+            return Why;
+        Looked = true;
+        if (!CloseReason.empty())
+            Why = "The relay closed the link: " + CloseReason + ".";
+        else if (const int answer = relayAnswers(Relay.c_str()); answer != 1)
+            Why = answer == 0 ? "The relay has stopped." : "The link to the relay is gone.";
+        return Why;
+    }
 
     ~PageLink() override {
         close();
@@ -107,6 +165,7 @@ struct PageLink : Transport {
     }
 
     void close() override {
+        Closed = true;
         if (Gone)
             return;
         Gone = true;
@@ -134,8 +193,11 @@ EM_BOOL onMessage(int, const EmscriptenWebSocketMessageEvent* event, void* link)
     return EM_TRUE;
 }
 
-EM_BOOL onClose(int, const EmscriptenWebSocketCloseEvent*, void* link) {
-    static_cast<PageLink*>(link)->Gone = true;
+EM_BOOL onClose(int, const EmscriptenWebSocketCloseEvent* event, void* link) {
+    auto& page = *static_cast<PageLink*>(link);
+    if (!page.Gone)
+        page.CloseReason = std::string(event->reason, strnlen(event->reason, sizeof event->reason));
+    page.Gone = true;
     tellLinkNews(true);
     return EM_TRUE;
 }
@@ -167,6 +229,7 @@ std::unique_ptr<Transport> openPageLink(std::string_view url, std::string& probl
         return nullptr;
     }
     auto link = std::make_unique<PageLink>();
+    link->Relay = relayOf(address);
     EmscriptenWebSocketCreateAttributes attributes;
     emscripten_websocket_init_create_attributes(&attributes);
     attributes.url = address.c_str();

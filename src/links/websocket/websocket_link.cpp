@@ -1,16 +1,14 @@
 #include "links/websocket/websocket_link.hpp"
 
-#include <sys/socket.h>
-#include <sys/time.h>
-
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
-#include <chrono>
-#include <deque>
+#include <optional>
 
+#include "around/network/game_address.hpp"
 #include "around/network/message.hpp"
+#include "links/websocket/waiting.hpp"
 
 namespace net {
 
@@ -18,19 +16,51 @@ namespace {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
+namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
-using Clock = std::chrono::steady_clock;
 
 constexpr double ClosingSeconds = 1;
-constexpr int HandshakeSeconds = 5;
+constexpr double ProbeSeconds = 2;
+
+// Cuts the connection under the WebSocket: every operation on it ends at once.
+void cut(WebSocket& socket) {
+    beast::error_code ignored;
+    tcp::socket& below = beast::get_lowest_layer(socket).socket();
+    below.shutdown(tcp::socket::shutdown_both, ignored);
+    below.close(ignored);
+}
+
+// After the meeting only the closing handshake has a time of its own: the game's waits are its own.
+void setGameTimeouts(WebSocket& socket) {
+    beast::get_lowest_layer(socket).expires_never();
+    websocket::stream_base::timeout limits{};
+    limits.handshake_timeout = secondsFrom(ClosingSeconds);
+    limits.idle_timeout = websocket::stream_base::none();
+    limits.keep_alive_pings = false;
+    socket.set_option(limits);
+}
 
 struct WebSocketLink : Transport {
-    asio::io_context Io;
-    beast::websocket::stream<tcp::socket> Socket{Io};
+    std::shared_ptr<asio::io_context> Io;
+    std::unique_ptr<WebSocket> Socket;
+    FarEnd End;
+    tcp::endpoint Far; // where the other end was, to look again whether a relay is still there
     beast::flat_buffer Buffer;
     std::deque<std::string> Inbox;
     bool Reading = false;
+    bool Writing = false;
     bool Gone = false;
+    bool Closed = false;
+    bool Probed = false;
+    std::string Fault; // why the link went, when this side knows
+
+    WebSocketLink(std::shared_ptr<asio::io_context> io, std::unique_ptr<WebSocket> socket,
+                  std::deque<std::string> waiting, FarEnd end)
+        : Io(std::move(io)), Socket(std::move(socket)), End(end), Inbox(std::move(waiting)) {
+        beast::error_code unknown;
+        Far = beast::get_lowest_layer(*Socket).socket().remote_endpoint(unknown);
+        setGameTimeouts(*Socket);
+    }
 
     ~WebSocketLink() override {
         try {
@@ -40,26 +70,39 @@ struct WebSocketLink : Transport {
         }
     }
 
-    // Runs handlers until `done` holds or the deadline passes.
-    template <typename Done> void runUntil(Done done, Clock::time_point deadline) {
-        while (!done()) {
-            if (Io.stopped())
-                Io.restart();
-            if (Io.run_one_until(deadline) == 0 && Clock::now() >= deadline)
-                return;
+    void lose(const std::string& fault) {
+        if (Gone)
+            return;
+        Gone = true;
+        Fault = fault;
+    }
+
+    // What a read that failed says of the other end; empty when it only left.
+    std::string readFault(const beast::error_code& failure) const {
+        if (failure == websocket::error::closed) {
+            const std::string reason(Socket->reason().reason.c_str());
+            return End == FarEnd::Relay && !reason.empty()
+                       ? "The relay closed the link: " + reason + "."
+                       : "";
         }
+        if (failure == websocket::error::message_too_big)
+            return "The other game sent a message larger than any the game sends; the link is "
+                   "closed.";
+        if (failure == asio::error::eof || failure == beast::http::error::end_of_stream ||
+            failure == asio::error::connection_reset || failure == asio::error::operation_aborted)
+            return "";
+        return "The link to the other game broke (" + failure.message() + ").";
     }
 
     void startReading() {
         if (Reading || Gone)
             return;
         Reading = true;
-        Socket.async_read(Buffer, [this](beast::error_code failure, std::size_t) {
+        Socket->async_read(Buffer, [this](beast::error_code failure, std::size_t) {
             Reading = false;
-            if (failure) {
-                Gone = true;
-                return;
-            }
+            if (failure)
+                return lose(readFault(failure));
+            // A text is taken as it comes (a relay speaks so): the reader refuses it as a message.
             Inbox.push_back(beast::buffers_to_string(Buffer.data()));
             Buffer.consume(Buffer.size());
         });
@@ -68,28 +111,38 @@ struct WebSocketLink : Transport {
     bool send(std::string_view message) override {
         if (Gone)
             return false;
-        bool written = false;
-        Socket.async_write(asio::buffer(message.data(), message.size()),
-                           [this, &written](beast::error_code failure, std::size_t) {
-                               written = true;
-                               if (failure)
-                                   Gone = true;
-                           });
-        runUntil([&] { return written; }, Clock::time_point::max());
+        auto bytes = std::make_shared<std::string>(message);
+        auto written = std::make_shared<bool>(false);
+        Writing = true;
+        Socket->async_write(asio::buffer(*bytes),
+                            [this, bytes, written](beast::error_code failure, std::size_t) {
+                                *written = true;
+                                Writing = false;
+                                if (failure)
+                                    lose(readFault(failure));
+                            });
+        runUntil(
+            *Io, [&] { return *written; }, deadlineAfter(SendSeconds));
+        if (!*written) {
+            lose("The other game took nothing of what was sent for " +
+                 std::to_string(static_cast<int>(SendSeconds)) + " seconds; the link is closed.");
+            cut(*Socket);
+            runUntil(
+                *Io, [&] { return *written; }, deadlineAfter(ClosingSeconds));
+        }
         return !Gone;
     }
 
     Received receive(std::string& into, double seconds) override {
-        const auto deadline =
-            Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                               std::chrono::duration<double>(std::max(0.0, seconds)));
+        const auto deadline = deadlineAfter(seconds);
         startReading();
         if (Inbox.empty() && seconds <= 0) { // what came already, without waiting
-            if (Io.stopped())
-                Io.restart();
-            Io.poll();
+            if (Io->stopped())
+                Io->restart();
+            Io->poll();
         }
-        runUntil([&] { return !Inbox.empty() || Gone; }, deadline);
+        runUntil(
+            *Io, [&] { return !Inbox.empty() || Gone; }, deadline);
         if (!Inbox.empty()) {
             into = std::move(Inbox.front());
             Inbox.pop_front();
@@ -100,104 +153,146 @@ struct WebSocketLink : Transport {
     }
 
     void close() override {
-        if (!Socket.next_layer().is_open())
+        if (Closed)
             return;
-        if (!Gone && Socket.is_open()) {
-            bool closed = false;
-            Socket.async_close(beast::websocket::close_code::normal,
-                               [&closed](beast::error_code) { closed = true; });
-            const auto deadline =
-                Clock::now() + std::chrono::milliseconds(static_cast<int>(ClosingSeconds * 1000));
-            runUntil([&] { return closed && !Reading; }, deadline);
+        Closed = true;
+        if (!Gone && Socket->is_open()) {
+            auto closed = std::make_shared<bool>(false);
+            Socket->async_close(websocket::close_code::normal,
+                                [closed](beast::error_code) { *closed = true; });
+            runUntil(
+                *Io, [&] { return *closed && !Reading; }, deadlineAfter(ClosingSeconds));
         }
-        Gone = true;
-        beast::error_code ignored;
-        Socket.next_layer().shutdown(tcp::socket::shutdown_both, ignored);
-        Socket.next_layer().close(ignored);
-        Io.poll(); // let a pending read end
+        if (!Gone)
+            lose("");
+        cut(*Socket);
+        runUntil(
+            *Io, [&] { return !Reading && !Writing; }, deadlineAfter(ClosingSeconds));
+    }
+
+    // A relay's link closed without a word: whether the relay is still there tells who went.
+    std::string lookAtRelay() {
+        tcp::socket probe(*Io);
+        auto done = std::make_shared<std::optional<beast::error_code>>();
+        probe.async_connect(Far, [done](beast::error_code failure) { *done = failure; });
+        runUntil(
+            *Io, [&] { return done->has_value(); }, deadlineAfter(ProbeSeconds));
+        if (!done->has_value()) {
+            beast::error_code ignored;
+            probe.close(ignored);
+            runUntil(
+                *Io, [&] { return done->has_value(); }, deadlineAfter(ClosingSeconds));
+            return "The link to the relay is gone.";
+        }
+        return **done ? "The relay has stopped." : "";
+    }
+
+    std::string whyGone() override {
+        if (Fault.empty() && End == FarEnd::Relay && !Probed && !Closed) {
+            Probed = true;
+            Fault = lookAtRelay();
+        }
+        return Fault;
     }
 };
 
-// A silent or slow peer cannot hold up the WebSocket handshake for long.
-void limitBlockingReads(tcp::socket& socket, int seconds) {
-    timeval limit{seconds, 0};
-    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    setsockopt(socket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+std::string reachProblem(std::string_view address, const beast::error_code& failure,
+                         double seconds) {
+    const std::string why =
+        failure == beast::error::timeout || failure == asio::error::timed_out
+            ? "no answer within " + std::to_string(static_cast<int>(seconds)) + " seconds"
+            : failure.message();
+    return "cannot reach " + std::string(address) + ": " + why;
 }
 
-void prepare(WebSocketLink& link) {
-    link.Socket.next_layer().set_option(tcp::no_delay(true));
-    link.Socket.binary(true);
-    link.Socket.read_message_max(MaxMessageBytes);
-    link.Socket.auto_fragment(false);
+// Waits for an operation whose handler sets `failure`; a deadline passed cuts the connection.
+bool finished(asio::io_context& io, WebSocket& socket,
+              const std::shared_ptr<std::optional<beast::error_code>>& failure,
+              std::chrono::steady_clock::time_point deadline) {
+    runUntil(
+        io, [&] { return failure->has_value(); }, deadline);
+    if (failure->has_value())
+        return !**failure;
+    cut(socket);
+    runUntil(
+        io, [&] { return failure->has_value(); }, deadlineAfter(ClosingSeconds));
+    *failure = beast::error::timeout;
+    return false;
 }
 
 } // namespace
 
-std::unique_ptr<Transport> waitForGuest(unsigned short port,
-                                        const std::function<void(unsigned short)>& listening,
-                                        std::string& problem) {
-    auto link = std::make_unique<WebSocketLink>();
-    beast::error_code failure;
-    tcp::acceptor acceptor(link->Io);
-    const tcp::endpoint where(tcp::v4(), port);
-    if (acceptor.open(where.protocol(), failure) ||
-        acceptor.set_option(tcp::acceptor::reuse_address(true), failure) ||
-        acceptor.bind(where, failure) || acceptor.listen(4, failure)) {
-        problem = "cannot listen on port " + std::to_string(port) + ": " + failure.message();
-        return nullptr;
-    }
-    listening(acceptor.local_endpoint().port());
-    for (;;) {
-        tcp::socket& socket = link->Socket.next_layer();
-        if (acceptor.accept(socket, failure)) {
-            problem = "cannot take a connection: " + failure.message();
-            return nullptr;
-        }
-        limitBlockingReads(socket, HandshakeSeconds);
-        link->Socket.accept(failure);
-        if (!failure) {
-            limitBlockingReads(socket, 0);
-            prepare(*link);
-            return link;
-        }
-        // Not a game: wait for the next connection.
-        beast::error_code ignored;
-        socket.close(ignored);
-    }
+void prepareSocket(WebSocket& socket) {
+    beast::error_code ignored;
+    beast::get_lowest_layer(socket).socket().set_option(tcp::no_delay(true), ignored);
+    socket.binary(true);
+    socket.read_message_max(MaxMessageBytes);
+    socket.auto_fragment(false);
 }
 
-std::unique_ptr<Transport> connectToGame(std::string_view address, std::string& problem) {
-    std::string rest(address), path = "/";
-    if (rest.rfind("ws://", 0) == 0)
-        rest = rest.substr(5);
-    if (const std::size_t slash = rest.find('/'); slash != std::string::npos) {
-        path = rest.substr(slash);
-        rest = rest.substr(0, slash);
-    }
-    const std::size_t colon = rest.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == rest.size()) {
-        problem = "'" + std::string(address) + "' is not an address: give HOST:PORT";
+std::unique_ptr<Transport> linkOnSocket(std::shared_ptr<asio::io_context> io,
+                                        std::unique_ptr<WebSocket> socket,
+                                        std::deque<std::string> waiting, FarEnd end) {
+    return std::make_unique<WebSocketLink>(std::move(io), std::move(socket), std::move(waiting),
+                                           end);
+}
+
+std::unique_ptr<Transport> connectToGame(std::string_view address, double seconds,
+                                         std::string& problem) {
+    const std::optional<GameAddress> where = readGameAddress(address);
+    if (!where) {
+        problem = "'" + std::string(address) +
+                  "' is not an address: give HOST:PORT/CODE as the host gave it ([ADDRESS]:PORT "
+                  "for an IPv6 one)";
         return nullptr;
     }
-    const std::string hostName = rest.substr(0, colon), port = rest.substr(colon + 1);
-    auto link = std::make_unique<WebSocketLink>();
-    beast::error_code failure;
-    tcp::resolver resolver(link->Io);
-    const auto found = resolver.resolve(hostName, port, failure);
-    if (!failure)
-        asio::connect(link->Socket.next_layer(), found, failure);
-    if (!failure) {
-        limitBlockingReads(link->Socket.next_layer(), HandshakeSeconds);
-        link->Socket.handshake(rest, path, failure);
+    const auto deadline = deadlineAfter(seconds);
+    auto io = std::make_shared<asio::io_context>(1);
+    auto socket = std::make_unique<WebSocket>(*io);
+    auto failure = std::make_shared<std::optional<beast::error_code>>();
+    tcp::resolver resolver(*io);
+    tcp::resolver::results_type found;
+    resolver.async_resolve(
+        where->Host, where->Port,
+        [failure, &found](beast::error_code error, tcp::resolver::results_type results) {
+            found = std::move(results);
+            *failure = error;
+        });
+    runUntil(
+        *io, [&] { return failure->has_value(); }, deadline);
+    if (!failure->has_value()) {
+        resolver.cancel();
+        runUntil(
+            *io, [&] { return failure->has_value(); }, deadlineAfter(ClosingSeconds));
+        *failure = beast::error::timeout;
     }
-    if (failure) {
-        problem = "cannot reach " + std::string(address) + ": " + failure.message();
+    bool reached = !**failure;
+    if (reached) {
+        failure->reset();
+        beast::get_lowest_layer(*socket).expires_at(deadline);
+        beast::get_lowest_layer(*socket).async_connect(
+            found, [failure](beast::error_code error, const tcp::endpoint&) { *failure = error; });
+        reached = finished(*io, *socket, failure, deadline);
+    }
+    if (reached) {
+        failure->reset();
+        beast::get_lowest_layer(*socket).expires_never();
+        websocket::stream_base::timeout limits{};
+        limits.handshake_timeout = secondsFrom(secondsUntil(deadline));
+        limits.idle_timeout = websocket::stream_base::none();
+        limits.keep_alive_pings = false;
+        socket->set_option(limits);
+        socket->async_handshake(hostAndPort(where->Host, where->Port), where->Path,
+                                [failure](beast::error_code error) { *failure = error; });
+        reached = finished(*io, *socket, failure, deadline);
+    }
+    if (!reached) {
+        problem = reachProblem(address, **failure, seconds);
         return nullptr;
     }
-    limitBlockingReads(link->Socket.next_layer(), 0);
-    prepare(*link);
-    return link;
+    prepareSocket(*socket);
+    return linkOnSocket(std::move(io), std::move(socket), {},
+                        where->RelayRoom ? FarEnd::Relay : FarEnd::Game);
 }
 
 } // namespace net

@@ -1,9 +1,13 @@
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <system_error>
 
+#include "around/network/going_alone.hpp"
+#include "around/network/guest_directory.hpp"
 #include "around/network/rollback_host.hpp"
 #include "around/partner/partner_host.hpp"
 #include "around/replay/day_clock_host.hpp"
@@ -20,12 +24,15 @@
 
 namespace {
 
-// Runs the game on `host` until it ends, however it ends. `partners` stands between `host` and
-// the window, so that a recording also keeps the keys the computer typed.
-void runGame(Host& host, SdlHost& window, PartnerHost* partners, const LaunchOptions& options,
-             const std::filesystem::path& files) {
+// Runs the game on `host` until it ends, however it ends: true when it ended by itself ("n" at
+// "Play again?"). `partners` stands between `host` and the window, so that a recording also
+// keeps the keys the computer typed; `prepare` sees the game before it begins.
+bool runGame(Host& host, SdlHost& window, PartnerHost* partners, const LaunchOptions& options,
+             const std::filesystem::path& files, const std::function<void(Game&)>& prepare = {}) {
     Game game{host};
     game.File.Directory = files;
+    if (prepare)
+        prepare(game);
     window.Pads.Keys.Bindings = bindingTexts(game.Bindings); // controllers type the bindings
     if (partners) {
         const Strength strength = options.PartnerStrength;
@@ -38,16 +45,38 @@ void runGame(Host& host, SdlHost& window, PartnerHost* partners, const LaunchOpt
         runProgram(game);
     } catch (const QuitRequested&) {
         // The window was closed or the program told to stop: that is a normal end.
+        return false;
     }
+    return true;
 }
 
-// Meets the friend of a network game before the window opens; no link when none was asked for.
-bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::NetworkStart& together) {
+// While the host waits for its friend, its window says the address to give, in its title and
+// in the band below the picture, and answers.
+net::HostWaiting waitingIn(SdlHost& window) {
+    auto notice = std::make_shared<std::string>();
+    auto blank = std::make_shared<Screen>();
+    return {[&window, notice](const std::string& toGive) {
+                *notice = "Waiting for your friend: give them " + toGive;
+                std::string first = toGive.substr(0, toGive.find(" or "));
+                if (first.starts_with("ws://"))
+                    first = first.substr(5);
+                window.View.Hints = {true, {"To join: " + first}, -1};
+                window.View.NeedsShowing = true;
+            },
+            [&window, notice, blank] { window.keepAlive(*blank, 0, *notice); }};
+}
+
+// Meets the friend of a network game before the game begins; no link when none was asked for.
+// A host's window, when there is one, shows meanwhile what to give the friend.
+bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::NetworkStart& together,
+                SdlHost* window) {
+    const net::HostWaiting waiting = window ? waitingIn(*window) : net::HostWaiting{};
     if (options.HostGame && !options.RelayAddress.empty())
-        together = net::hostGameViaRelay(options.RelayAddress, gameVersion(), ".", 1, say);
+        together = net::hostGameViaRelay(options.RelayAddress, gameVersion(), ".", 1, say, waiting);
     else if (options.HostGame)
-        together = net::hostGame(options.HostPort ? options.HostPort : net::DefaultPort,
-                                 gameVersion(), ".", 1, say);
+        together = net::hostGame(
+            {options.HostAddress, options.HostPort ? options.HostPort : net::DefaultPort},
+            gameVersion(), ".", 1, say, waiting);
     else if (!options.JoinAddress.empty())
         together = net::joinGame(options.JoinAddress, gameVersion());
     if ((options.HostGame || !options.JoinAddress.empty()) && !together.Link) {
@@ -67,6 +96,13 @@ net::PlayAhead playAhead(const LaunchOptions& options) {
     return ahead;
 }
 
+// The guest's copies of the host's files go however the program ends, a display that cannot
+// open included.
+struct GuestFilesForgotten {
+    net::NetworkStart& Start;
+    ~GuestFilesForgotten() { net::forgetGuestFiles(Start); }
+};
+
 // The window, under the computer partners, under the other player's keys when there is one,
 // under the day's clock for the day's game, under the recording when one is asked for: a
 // recording keeps every key the game took.
@@ -74,9 +110,21 @@ int play(const LaunchOptions& options, std::optional<long long> dayClockMs) {
     const net::Notice say = [](const std::string& text) {
         std::fprintf(stderr, "tamborel: %s\n", text.c_str());
     };
+    // Copies a killed guest left behind.
+    std::error_code noTemporary;
+    net::removeLeftGuestDirectories(std::filesystem::temp_directory_path(noTemporary));
     net::NetworkStart together;
-    if (!meetFriend(options, say, together))
-        return 1;
+    const GuestFilesForgotten forgotten{together};
+    // A host's window opens at once, to show what to give the friend while it waits.
+    std::optional<SdlHost> window;
+    if (options.HostGame)
+        window.emplace();
+    try {
+        if (!meetFriend(options, say, together, window ? &*window : nullptr))
+            return 1;
+    } catch (const QuitRequested&) {
+        return 0; // the window was closed, or the program stopped, while it waited
+    }
     const std::filesystem::path files =
         together.GuestDirectory.empty() ? std::filesystem::path(".") : together.GuestDirectory;
     std::optional<RecordingStart> start;
@@ -84,12 +132,12 @@ int play(const LaunchOptions& options, std::optional<long long> dayClockMs) {
         start = startRecording(files);
         if (!start->Error.empty()) {
             std::fprintf(stderr, "tamborel: cannot record: %s\n", start->Error.c_str());
-            net::forgetGuestFiles(together);
             return 1;
         }
     }
-    SdlHost window;
-    PartnerHost partners(window);
+    if (!window)
+        window.emplace();
+    PartnerHost partners(*window);
     std::optional<net::RollbackHost> withFriend;
     if (together.Link)
         withFriend.emplace(partners, std::move(together.Link), together.Agreed, playAhead(options),
@@ -106,9 +154,18 @@ int play(const LaunchOptions& options, std::optional<long long> dayClockMs) {
         recording->Run.ComputerColours =
             (options.PartnerRed ? ComputerRed : 0) | (options.PartnerPurple ? ComputerPurple : 0);
     }
-    runGame(recording ? static_cast<Host&>(*recording) : clocked, window, &partners, options,
-            files);
-    net::forgetGuestFiles(together);
+    // A guest going on alone keeps the rest of the game's score in its own score.txt.
+    const auto keepScoresAtHome = [&](Game& game) {
+        if (withFriend && !together.GuestDirectory.empty())
+            net::keepScoresAtHomeWhenAlone(*withFriend, game.File, ".");
+    };
+    const bool ended = runGame(recording ? static_cast<Host&>(*recording) : clocked, *window,
+                               &partners, options, files, keepScoresAtHome);
+    if (withFriend) {
+        withFriend->WentAlone = {};
+        if (ended)
+            net::partWell(*withFriend);
+    }
     if (recording) {
         const std::string error = saveReplay(options.RecordFile, recording->Run);
         if (!error.empty()) {

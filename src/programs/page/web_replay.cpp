@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "around/network/going_alone.hpp"
 #include "around/network/rollback_host.hpp"
 #include "around/partner/partner_host.hpp"
 #include "around/replay/playback_host.hpp"
@@ -34,6 +36,8 @@ EM_JS(void, tellMostReplayBytes, (double bytes), { Module['tamborelMostReplayByt
 EM_JS(void, tellReplayRefused, (const char* reason),
       { Module['tamborelReplayRefused'](UTF8ToString(reason)); });
 EM_JS(void, tellReplayPlaying, (), { Module['tamborelReplayPlaying'](); });
+// The guest plays on alone: the page's storage is the game's again (network_page.js).
+EM_JS(void, tellPlayingAlone, (), { Module['tamborelNetworkAlone'](); });
 
 // The page's ?strength=NAME, one of the partner's strengths; the default otherwise. A name
 // longer than any strength's is cut short, and then none.
@@ -65,10 +69,13 @@ void followPartnerControl(WebHost& page, PartnerHost& partners, const Game& game
     };
 }
 
-// `partners`, when there are any, stand between the page and `host`.
+// `partners`, when there are any, stand between the page and `host`; `prepare` sees the game
+// before it begins.
 void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesystem::path& files,
-             int* played = nullptr) {
+             int* played = nullptr, const std::function<void(Game&)>& prepare = {}) {
     Game game{host};
+    if (prepare)
+        prepare(game);
     page.Pads.Keys.Bindings = bindingTexts(game.Bindings); // gamepads type the bindings
     page.QuitKey = &game.Bindings.quitKey;                 // the keys line shows it too
     if (partners)
@@ -78,9 +85,22 @@ void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesy
     runProgram(game);
 }
 
+// A guest going on alone keeps the rest of the game's score in the page's own storage, in `own`.
+void keepScoresOnPageWhenAlone(net::RollbackHost& lockstep, Game& game,
+                               const std::filesystem::path& own) {
+    net::keepScoresAtHomeWhenAlone(
+        lockstep, game.File, own,
+        "The rest of this game is yours: its score is kept on this page.");
+    lockstep.WentAlone = [storeAgain = std::move(lockstep.WentAlone)] {
+        tellPlayingAlone();
+        return storeAgain();
+    };
+}
+
 // The page, under the partners, under the other player's keys when there is one, under the
-// recording: as on the desktop.
-void record(WebHost& page, const std::filesystem::path& files, net::NetworkStart& together) {
+// recording: as on the desktop. `own` is where the page's own files are.
+void record(WebHost& page, const std::filesystem::path& files, const std::filesystem::path& own,
+            net::NetworkStart& together) {
     RecordingStart start = startRecording(files);
     PartnerHost partners(page); // the recording keeps the keys the computer typed
     std::optional<net::RollbackHost> withFriend;
@@ -93,7 +113,14 @@ void record(WebHost& page, const std::filesystem::path& files, net::NetworkStart
         page.ReplaySoFar = [&host] { return replayText(host.Run); };
     else
         tellReplayRefused(("No replay can be saved: " + start.Error + ".").c_str());
-    runGame(host, page, &partners, files, &host.Run.ComputerColours);
+    runGame(host, page, &partners, files, &host.Run.ComputerColours, [&](Game& game) {
+        if (withFriend && !together.GuestDirectory.empty())
+            keepScoresOnPageWhenAlone(*withFriend, game, own);
+    });
+    if (withFriend) {
+        withFriend->WentAlone = {};
+        net::partWell(*withFriend);
+    }
 }
 
 std::string replayToPlay() {
@@ -113,7 +140,8 @@ void runOnPage(WebHost& page, const std::filesystem::path& files) {
     if (text.empty()) {
         // A guest plays on the host's files, copied into memory, and never on the page's own.
         net::NetworkStart together = meetOnPage(gameVersion(), files);
-        record(page, together.GuestDirectory.empty() ? files : together.GuestDirectory, together);
+        record(page, together.GuestDirectory.empty() ? files : together.GuestDirectory, files,
+               together);
         net::forgetGuestFiles(together);
         return;
     }
@@ -124,7 +152,7 @@ void runOnPage(WebHost& page, const std::filesystem::path& files) {
     if (!reading.Error.empty()) {
         tellReplayRefused(("The replay cannot be played: " + reading.Error + ".").c_str());
         net::NetworkStart alone;
-        record(page, files, alone);
+        record(page, files, files, alone);
         return;
     }
     PlaybackHost host(page, std::move(reading.Run));

@@ -1,0 +1,37 @@
+#pragma once
+// Waiting on the desktop's links: an io_context's handlers run until something holds or a
+// deadline passes, never longer.
+#include <algorithm>
+#include <boost/asio/io_context.hpp>
+#include <chrono>
+
+namespace net {
+
+using SteadyClock = std::chrono::steady_clock;
+
+inline SteadyClock::duration secondsFrom(double seconds) {
+    return std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(std::clamp(seconds, 0.0, 1e9)));
+}
+
+inline SteadyClock::time_point deadlineAfter(double seconds) {
+    return SteadyClock::now() + secondsFrom(seconds);
+}
+
+inline double secondsUntil(SteadyClock::time_point deadline) {
+    return std::max(0.0, std::chrono::duration<double>(deadline - SteadyClock::now()).count());
+}
+
+// Runs `io`'s handlers until `done` holds or the deadline passes. Something must be waited for
+// on `io` (a read, a write, an accept or a timer) for it to sleep meanwhile.
+template <typename Done>
+void runUntil(boost::asio::io_context& io, Done done, SteadyClock::time_point deadline) {
+    while (!done()) {
+        if (io.stopped())
+            io.restart();
+        if (io.run_one_until(deadline) == 0 && SteadyClock::now() >= deadline)
+            return;
+    }
+}
+
+} // namespace net
