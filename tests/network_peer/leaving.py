@@ -89,7 +89,9 @@ def other_killed_through_relay(work, relay_port):
     guest.finish()
     said = host.wait_for(r"goes on here alone", 60)
     host.finish()
-    check(said and "The other player has left." in said.string,
+    # The relay tells the host what it saw: the other's link broke.
+    check(said and ("The other player has left." in said.string
+                    or "the other player's link broke" in said.string),
           "the guest killed mid-game through the relay: the host says the other player left",
           "\n" + host.said())
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "around/network/message.hpp"
+#include "around/network/transport.hpp"
 #include "platform/files/text_file.hpp"
 
 namespace net {

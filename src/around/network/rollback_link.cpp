@@ -46,6 +46,12 @@ void takeMessage(RollbackHost& host, const std::string& bytes) {
         takeCheck(host, false, message.Number, message.Value);
         break;
     case MessageKind::Bye:
+        if (message.Text == "ended") {
+            // The other game ended by itself, as this one does at the same frame: nothing to say.
+            host.Connected = false;
+            host.Link->close();
+            break;
+        }
         playAlone(host, message.Text == "the games differ" ? "The two games no longer agree."
                                                            : "The other player has left.");
         break;

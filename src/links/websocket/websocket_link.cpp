@@ -1,7 +1,9 @@
 #include "links/websocket/websocket_link.hpp"
 
+#include <array>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <optional>
@@ -184,7 +186,35 @@ struct WebSocketLink : Transport {
                 *Io, [&] { return done->has_value(); }, deadlineAfter(ClosingSeconds));
             return "The link to the relay is gone.";
         }
-        return **done ? "The relay has stopped." : "";
+        if (**done)
+            return "The relay has stopped.";
+        // A relay that is going may still complete a connection: only an answer tells it is there.
+        return relayAnswers(probe) ? "" : "The relay has stopped.";
+    }
+
+    // Whether the relay answers a request for its status on the probe's connection.
+    bool relayAnswers(tcp::socket& probe) {
+        static constexpr std::string_view Request = "GET /status HTTP/1.1\r\nHost: relay\r\n\r\n";
+        auto wrote = std::make_shared<std::optional<beast::error_code>>();
+        asio::async_write(probe, asio::buffer(Request.data(), Request.size()),
+                          [wrote](beast::error_code failure, std::size_t) { *wrote = failure; });
+        runUntil(
+            *Io, [&] { return wrote->has_value(); }, deadlineAfter(ProbeSeconds));
+        auto answer = std::make_shared<std::array<char, 16>>();
+        auto read = std::make_shared<std::optional<std::size_t>>();
+        if (wrote->has_value() && !**wrote)
+            probe.async_read_some(asio::buffer(*answer),
+                                  [read, answer](beast::error_code failure, std::size_t bytes) {
+                                      *read = failure ? 0 : bytes;
+                                  });
+        runUntil(
+            *Io, [&] { return read->has_value(); }, deadlineAfter(ProbeSeconds));
+        beast::error_code ignored;
+        probe.close(ignored);
+        runUntil(
+            *Io, [&] { return read->has_value() || !wrote->has_value(); },
+            deadlineAfter(ClosingSeconds));
+        return read->has_value() && **read > 0;
     }
 
     std::string whyGone() override {
