@@ -121,24 +121,43 @@
     fieldText = now;
     if (field.value !== now) field.value = now;
   });
+  // What the field holds is rubbed out of the game's line, and the field emptied.
+  function rubOut() {
+    for (let i = 0; i < fieldText.length; ++i) type(Backspace);
+    field.value = fieldText = '';
+  }
+  // Enter in an empty field gives the line's first answer ("keep" the key a prompt has), when
+  // it has one.
   form.addEventListener('submit', function (event) {
     event.preventDefault();
-    type(Enter);
+    const first = waiting.answers[0];
+    type(fieldText === '' && first ? first.hex : Enter);
     field.value = fieldText = '';
   });
 
+  // An answer types its keys (hexadecimal values, space-separated); on a line, in place of what
+  // the field holds.
   function answerButton(hex, label) {
     const button = element('button', null, 'touch-answer', label);
     button.type = 'button';
     button.dataset.key = hex;
-    button.addEventListener('click', function () { type(hex); });
+    button.addEventListener('click', function () {
+      if (waiting.kind === 'line') rubOut();
+      type(hex);
+    });
     return button;
   }
 
   function showStrip() {
     strip.textContent = '';
     if (waiting.kind === 'line') {
+      // "keep" first, beside the field; "none" after Enter.
+      const answers = waiting.answers.map(function (answer) {
+        return answerButton(answer.hex, answer.label);
+      });
+      if (answers.length) strip.appendChild(answers[0]);
       strip.appendChild(form);
+      answers.slice(1).forEach(function (button) { strip.appendChild(button); });
       if (document.body.classList.contains('touch')) field.focus({ preventScroll: true });
       return;
     }
@@ -191,7 +210,7 @@
   }
 
   Module['tamborelTouch'] = {
-    // "played", "line", or "answers" and a "hex<TAB>label" line for each.
+    // "played", "line" or "answers", and a "keys<TAB>label" line for each answer.
     showAnswers: function (text) {
       const lines = text.split('\n').filter(Boolean);
       waiting = { kind: lines[0], answers: lines.slice(1).map(function (line) {
