@@ -88,3 +88,22 @@ add_test(NAME web_partner_touch_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/partner_touch_test.py
                  ${WEB_BUILD}/web)
 set_tests_properties(web_partner_touch_in_chromium PROPERTIES TIMEOUT 300)
+
+# A phone through every page by touch alone, a wrong answer and a key prompt left by their own
+# answers, Begin at half a second, the bar thumb-sized and on the screen both ways held.
+add_test(NAME web_phone_walk_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/phone_walk_test.py
+                 ${WEB_BUILD}/web)
+set_tests_properties(web_phone_walk_in_chromium PROPERTIES TIMEOUT 300)
+
+# The installed page updates whole: a build served after another shows within one reload, the
+# open page says a new version is ready, and no page runs another build's script.
+add_test(NAME web_updates_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/update_test.py ${WEB_BUILD}/web)
+set_tests_properties(web_updates_in_chromium PROPERTIES TIMEOUT 300)
+
+# Real time kept however many keys come: a replay with a key every four frames, and the partner
+# on both colours.
+add_test(NAME web_pace_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/pace_test.py ${WEB_BUILD}/web)
+set_tests_properties(web_pace_in_chromium PROPERTIES TIMEOUT 300)

@@ -175,11 +175,14 @@
     }
   }
 
-  // The picture 4:3, as large as the clusters, the strip and the bar leave room for.
+  // The picture 4:3, as large as the clusters, the strip and the bar leave room for. Held
+  // sideways, the bar's buttons wait behind a menu button and only its message takes room.
   function layOut() {
     if (!document.body.classList.contains('touch')) return;
     const bar = document.getElementById('bar');
-    const barHeight = bar && getComputedStyle(bar).display !== 'none' ? bar.offsetHeight : 0;
+    const laid = bar && getComputedStyle(bar);
+    const barHeight = laid && laid.display !== 'none' && laid.position !== 'fixed'
+                      ? bar.offsetHeight : 0;
     const stripHeight = strip.offsetHeight;
     const red = document.getElementById('touch-red');
     const width = window.innerWidth;
@@ -193,6 +196,19 @@
     document.body.style.setProperty('--stage-height', Math.floor(stageWidth * 3 / 4) + 'px');
   }
 
+  // The bar's buttons over the picture while the menu is open; a press of one closes it.
+  function openMenu(open) {
+    document.body.classList.toggle('menu-open', open);
+    menu.setAttribute('aria-expanded', open ? 'true' : 'false');
+  }
+  const menu = element('button', 'touch-menu', null, '\u2630');
+  menu.type = 'button';
+  menu.setAttribute('aria-label', 'more: fullscreen, pictures, files, replays, a friend');
+  menu.setAttribute('aria-expanded', 'false');
+  menu.addEventListener('click', function () {
+    openMenu(!document.body.classList.contains('menu-open'));
+  });
+
   let touchOn = false;
   function turnOn() {
     if (touchOn) return;
@@ -201,6 +217,10 @@
     document.body.appendChild(cluster('red', 'right'));
     document.body.appendChild(strip);
     document.body.appendChild(cluster('purple', 'left'));
+    document.body.appendChild(menu);
+    document.getElementById('bar').addEventListener('click', function (event) {
+      if (event.target.closest('button')) openMenu(false);
+    });
     showStrip();
     layOut();
     window.addEventListener('resize', layOut);
