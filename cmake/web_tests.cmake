@@ -2,13 +2,15 @@
 set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
 
 # The key translation and the gamepads of the page are plain code, tested here without a
-# browser.
+# browser; and a phone as the touch controls make it walks the whole game on the headless host.
 add_executable(test_web tests/web/web_keys_test.cpp tests/web/gamepad_changes_test.cpp
                tests/web/keys_line_test.cpp tests/web/touch_answers_test.cpp
+               tests/web/touch_ways_test.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES}
                src/hosts/web/web_keys.cpp src/hosts/web/gamepad_changes.cpp
                src/hosts/web/keys_line.cpp src/hosts/web/touch_answers.cpp)
 target_include_directories(test_web PRIVATE src tests)
-target_link_libraries(test_web PRIVATE tamborel_platform_checked GTest::gtest_main)
+target_link_libraries(test_web PRIVATE tamborel_game_checked tamborel_headless_checked
+                      GTest::gtest_main)
 target_compile_options(test_web PRIVATE ${WARNINGS} ${WARNINGS_AS_ERRORS} ${SANITIZERS})
 target_link_options(test_web PRIVATE ${SANITIZERS})
 gtest_discover_tests(test_web DISCOVERY_TIMEOUT 60)
