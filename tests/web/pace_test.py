@@ -21,7 +21,7 @@ from replay_test import MARKED, NOTICE, drop  # noqa: E402
 FRAMES = 1800  # the replay's 30 s
 EVERY = 4  # frames from one key to the next
 SLACK = 0.05  # of the recorded time, for the page's start and end
-SPEED_SECONDS = 15
+SPEED_SECONDS = 10
 
 
 def replay_with_keys():
@@ -81,7 +81,6 @@ def climb(browser, url, partners):
     wait_for_text(browser, "n reduces speed      m increases speed", row=11)
     type_keys(browser, ["\r"])
     began, first = time.monotonic(), speed(browser)
-    browser.wait_for("true", 1)
     while time.monotonic() - began < SPEED_SECONDS:
         time.sleep(0.2)
     return (speed(browser) - first) / (time.monotonic() - began)
