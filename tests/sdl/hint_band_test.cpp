@@ -74,11 +74,16 @@ TEST(HintBand, EveryPageHasItsHintsWholeInTheBand) {
 // The band keeps its one row's height wherever one row holds the hints: the picture above it
 // stays as large as before.
 TEST(HintBand, OneRowWhereOneRowIsEnough) {
-    ControllerHints menu{true, {"Play", "Instructions", "Keys"}, 0};
-    for (const WindowSize size : Sizes)
-        EXPECT_EQ(hintStripHeight(menu, size.Width, size.Height),
-                  hintStripHeight(size.Width, size.Height))
-            << size.Width << "x" << size.Height;
+    const ControllerHints oneRow[] = {
+        {true, {"Play", "Instructions", "Keys"}, 0},
+        {true, {"Up/Down: letter", "Right: next", "Left: back", "Start: done"}, -1},
+        {true, {"Up/Down", "Right/Left: walk", "A: turn", "B: slide"}, -1},
+    };
+    for (const ControllerHints& hints : oneRow)
+        for (const WindowSize size : Sizes)
+            EXPECT_EQ(hintStripHeight(hints, size.Width, size.Height),
+                      hintStripHeight(size.Width, size.Height))
+                << hints.Items[0] << " at " << size.Width << "x" << size.Height;
     ControllerHints line{
         true, {"Up/Down: letter", "Right: next", "Left: back", "Start: done (alone: b)"}, -1};
     EXPECT_EQ(hintStripHeight(line, 960, 720), 2 * hintStripHeight(960, 720))

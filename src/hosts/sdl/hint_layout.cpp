@@ -42,17 +42,21 @@ std::optional<std::vector<Texts>> rowsOf(const Texts& items, int rows, int room)
     return best;
 }
 
-HintLayout place(const std::vector<Texts>& rows, int chosen, int scale, int windowWidth) {
+// The rows centred in the band, which is never lower than one row at the band's own scale.
+HintLayout place(const std::vector<Texts>& rows, int chosen, int scale, int bandScale,
+                 int windowWidth) {
     HintLayout layout;
     layout.Scale = scale;
-    layout.Height = 10 * scale * static_cast<int>(rows.size());
+    const int textHeight = 10 * scale * static_cast<int>(rows.size());
+    layout.Height = std::max(textHeight, 10 * bandScale);
+    const int top = (layout.Height - textHeight) / 2;
     const int cell = 8 * scale;
     int index = 0;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         int x = (windowWidth - charactersOf(rows[row]) * cell) / 2;
         for (const std::string& text : rows[row]) {
             layout.Places.push_back(
-                {x, 10 * scale * static_cast<int>(row) + scale, text, index == chosen});
+                {x, top + 10 * scale * static_cast<int>(row) + scale, text, index == chosen});
             x += (static_cast<int>(text.size()) + GapCharacters) * cell;
             ++index;
         }
@@ -61,12 +65,12 @@ HintLayout place(const std::vector<Texts>& rows, int chosen, int scale, int wind
 }
 
 // One row at scale 1, each item cut to an equal share of it.
-HintLayout cutToFit(Texts items, int chosen, int windowWidth) {
+HintLayout cutToFit(Texts items, int chosen, int bandScale, int windowWidth) {
     const int count = static_cast<int>(items.size());
     const int share = std::max(0, (roomIn(windowWidth, 1) - GapCharacters * (count - 1)) / count);
     for (std::string& text : items)
         text.resize(std::min(text.size(), std::size_t(share)));
-    return place({items}, chosen, 1, windowWidth);
+    return place({items}, chosen, 1, bandScale, windowWidth);
 }
 
 } // namespace
@@ -89,12 +93,17 @@ HintLayout layOutHints(const ControllerHints& hints, int windowWidth, int window
     struct Try {
         int Rows, Scale;
     };
-    const Try tries[] = {{1, scale}, {1, scale - 1}, {2, scale}, {2, scale - 1}, {1, 1}, {2, 1}};
+    std::vector<Try> tries;
+    for (int smaller = scale; smaller >= std::max(1, (scale + 1) / 2); --smaller)
+        tries.push_back({1, smaller});
+    for (int smaller = scale; smaller >= 1; --smaller)
+        tries.push_back({2, smaller});
+    tries.push_back({1, 1});
     for (const Try& t : tries) {
-        if (t.Scale < 1 || 10 * t.Scale * t.Rows > std::max(10, windowHeight / 4))
+        if (10 * t.Scale * t.Rows > std::max(10, windowHeight / 4))
             continue;
         if (const auto rows = rowsOf(items, t.Rows, roomIn(windowWidth, t.Scale)))
-            return place(*rows, hints.Chosen, t.Scale, windowWidth);
+            return place(*rows, hints.Chosen, t.Scale, scale, windowWidth);
     }
-    return cutToFit(std::move(items), hints.Chosen, windowWidth);
+    return cutToFit(std::move(items), hints.Chosen, scale, windowWidth);
 }
