@@ -179,57 +179,72 @@ std::string describe(const PageAnswers& answers) {
     return text;
 }
 
+namespace {
+
+struct Walk {
+    const std::function<std::unique_ptr<KeylessPlayer>()>& MakePlayer;
+    WaysOnReport Report;
+    std::set<std::string> Seen;       // every state reached, whole
+    std::map<std::string, int> Kinds; // states of each kind followed so far
+    std::queue<State> Waiting;        // states reached and not yet followed
+};
+
+// Whether the move leads from the state to another; that one is followed later, once.
+bool leadsOn(Walk& walk, const State& state, const std::string& move) {
+    std::vector<std::string> path = state.Path;
+    path.push_back(move);
+    State after = play(path, walk.MakePlayer);
+    ++walk.Report.Runs;
+    if (after.Whole == state.Whole)
+        return false;
+    if (walk.Seen.insert(after.Whole).second)
+        walk.Waiting.push(std::move(after));
+    return true;
+}
+
+// Every move of the first states of a kind; of the later ones, the moves up to the first way on;
+// a wait where no move leads on.
+bool hasWayOn(Walk& walk, const State& state, bool everyMove) {
+    bool wayOn = false;
+    for (const std::string& move : state.Moves)
+        if (leadsOn(walk, state, move)) {
+            wayOn = true;
+            if (!everyMove)
+                return true;
+        }
+    if (wayOn || (!state.Moves.empty() && state.Moves.back() == Wait))
+        return wayOn;
+    return leadsOn(walk, state, Wait); // a page may go on by itself
+}
+
+} // namespace
+
 WaysOnReport walkAllWays(const std::function<std::unique_ptr<KeylessPlayer>()>& makePlayer,
                          WaysOnLimits limits) {
-    WaysOnReport report;
-    std::set<std::string> seen;
-    std::map<std::string, int> kinds; // states of each kind followed so far
-    std::queue<State> waiting;
-    waiting.push(play({}, makePlayer));
-    ++report.Runs;
-    seen.insert(waiting.front().Whole);
-    while (!waiting.empty()) {
-        const State state = std::move(waiting.front());
-        waiting.pop();
+    Walk walk{makePlayer, {}, {}, {}, {}};
+    walk.Waiting.push(play({}, makePlayer));
+    ++walk.Report.Runs;
+    walk.Seen.insert(walk.Waiting.front().Whole);
+    // TAMBOREL_WAYS_TRACE set: each state followed is said as the walk goes.
+    const bool trace = std::getenv("TAMBOREL_WAYS_TRACE") != nullptr;
+    WaysOnReport& report = walk.Report;
+    while (!walk.Waiting.empty()) {
+        const State state = std::move(walk.Waiting.front());
+        walk.Waiting.pop();
         report.Pages.insert(state.Page);
         if (state.Ended)
             continue;
         if (std::find(report.Answers.begin(), report.Answers.end(), state.Answers) ==
             report.Answers.end())
             report.Answers.push_back(state.Answers);
-        const int followed = kinds[state.Kind]++;
+        const int followed = walk.Kinds[state.Kind]++;
         if (followed >= limits.VisitedPerKind)
             continue;
         ++report.States;
-        if (std::getenv("TAMBOREL_WAYS_TRACE") != nullptr)
+        if (trace)
             std::fprintf(stderr, "%d runs; state %d at %zu moves: %s\n", report.Runs, report.States,
                          state.Path.size(), state.Kind.c_str());
-        const bool everyMove = followed < limits.ExploredPerKind;
-        bool wayOn = false;
-        for (const std::string& move : state.Moves) {
-            std::vector<std::string> path = state.Path;
-            path.push_back(move);
-            State after = play(path, makePlayer);
-            ++report.Runs;
-            if (after.Whole == state.Whole)
-                continue;
-            wayOn = true;
-            if (seen.insert(after.Whole).second)
-                waiting.push(std::move(after));
-            if (!everyMove)
-                break;
-        }
-        if (!wayOn && !state.Moves.empty() && state.Moves.back() != Wait) {
-            // A page may go on by itself.
-            std::vector<std::string> path = state.Path;
-            path.emplace_back(Wait);
-            State after = play(path, makePlayer);
-            ++report.Runs;
-            wayOn = after.Whole != state.Whole;
-            if (wayOn && seen.insert(after.Whole).second)
-                waiting.push(std::move(after));
-        }
-        if (!wayOn)
+        if (!hasWayOn(walk, state, followed < limits.ExploredPerKind))
             report.Traps.push_back(state.Whole + "\nreached by " + pathText(state.Path) +
                                    "\nno way on among " + pathText(state.Moves));
     }
