@@ -70,6 +70,7 @@ web_async(WEB_ASYNC ${WEB_NEVER_PAUSED})
 web_async(WEB_ASYNC_STREAMS ${WEB_NEVER_PAUSED} ${WEB_NEVER_PAUSED_STREAMS})
 
 set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/updates_page.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/page_signals.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/touch.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js
@@ -91,6 +92,7 @@ function(add_web_page target directory)
         -sMINIFY_HTML=0 # the packaged minifier fails; the page is small
         --shell-file ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
         # as one word each: CMake would take the second --pre-js for a repeat
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/updates_page.js"
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page_signals.js"
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/touch.js"
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js"
@@ -101,8 +103,11 @@ function(add_web_page target directory)
         RUNTIME_OUTPUT_DIRECTORY ${directory} LINK_DEPENDS "${WEB_PAGE_FILES}")
     add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy
         ${CMAKE_SOURCE_DIR}/data/tamborel.svg
-        ${CMAKE_SOURCE_DIR}/src/hosts/web/manifest.webmanifest
-        ${CMAKE_SOURCE_DIR}/src/hosts/web/service_worker.js ${directory})
+        ${CMAKE_SOURCE_DIR}/src/hosts/web/manifest.webmanifest ${directory})
+    # The build's id in the page and its script, and the service worker that keeps that build.
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND}
+        -DDIRECTORY=${directory} -DWORKER=${CMAKE_SOURCE_DIR}/src/hosts/web/service_worker.js
+        -P ${CMAKE_SOURCE_DIR}/cmake/web_build_id.cmake)
 endfunction()
 
 # For a web server: the wasm beside the page, fetched and compiled while it downloads.

@@ -1,13 +1,13 @@
 # Tests of the browser build, run from the desktop's build: `make web` has built build-web.
 set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
 
-# The key translation and the gamepads of the page are plain code, tested here without a
-# browser.
+# The key translation, the gamepads and the touch answers of the page are plain code, tested
+# here without a browser, against a root of the page's host's own folders and the rules'
+# bindings the tests type.
 add_executable(test_web tests/web/web_keys_test.cpp tests/web/gamepad_changes_test.cpp
                tests/web/keys_line_test.cpp tests/web/touch_answers_test.cpp
                src/hosts/web/web_keys.cpp src/hosts/web/gamepad_changes.cpp
                src/hosts/web/keys_line.cpp src/hosts/web/touch_answers.cpp)
-# Against a root of the page's host's own folders, and the rules' bindings the tests type.
 set(TAMBOREL_SEES_web_host_test ${TAMBOREL_SEES_web_host} rules)
 tamborel_include_root(web_host_test WEB_HOST_ROOT)
 target_include_directories(test_web PRIVATE ${WEB_HOST_ROOT} tests)
@@ -15,6 +15,16 @@ target_link_libraries(test_web PRIVATE tamborel_platform_checked GTest::gtest_ma
 target_compile_options(test_web PRIVATE ${WARNINGS} ${WARNINGS_AS_ERRORS} ${SANITIZERS})
 target_link_options(test_web PRIVATE ${SANITIZERS})
 gtest_discover_tests(test_web DISCOVERY_TIMEOUT 60)
+
+# A phone, as the touch controls make it, walks the whole game on the headless host.
+add_executable(test_web_walk tests/web/touch_ways_test.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES}
+               src/hosts/web/touch_answers.cpp)
+target_include_directories(test_web_walk PRIVATE src tests)
+target_link_libraries(test_web_walk PRIVATE tamborel_game_checked tamborel_headless_checked
+                      GTest::gtest_main)
+target_compile_options(test_web_walk PRIVATE ${WARNINGS} ${WARNINGS_AS_ERRORS})
+gtest_discover_tests(test_web_walk DISCOVERY_TIMEOUT 60
+                     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 
 # The same scripted run natively and in WebAssembly under node: the same summary, the same bytes.
 add_executable(scripted_run tests/web/scripted_run.cpp ${TAMBOREL_TEST_SUPPORT_SOURCES})
@@ -97,3 +107,22 @@ add_test(NAME web_partner_touch_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/partner_touch_test.py
                  ${WEB_BUILD}/web)
 set_tests_properties(web_partner_touch_in_chromium PROPERTIES TIMEOUT 300)
+
+# A phone through every page by touch alone, a wrong answer and a key prompt left by their own
+# answers, Begin at half a second, the bar thumb-sized and on the screen both ways held.
+add_test(NAME web_phone_walk_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/phone_walk_test.py
+                 ${WEB_BUILD}/web)
+set_tests_properties(web_phone_walk_in_chromium PROPERTIES TIMEOUT 300)
+
+# The installed page updates whole: a build served after another shows within one reload, the
+# open page says a new version is ready, and no page runs another build's script.
+add_test(NAME web_updates_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/update_test.py ${WEB_BUILD}/web)
+set_tests_properties(web_updates_in_chromium PROPERTIES TIMEOUT 300)
+
+# Real time kept however many keys come: a replay with a key every four frames, and the partner
+# on both colours.
+add_test(NAME web_pace_in_chromium
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/pace_test.py ${WEB_BUILD}/web)
+set_tests_properties(web_pace_in_chromium PROPERTIES TIMEOUT 300)

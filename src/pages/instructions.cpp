@@ -124,7 +124,7 @@ void showInstructions(Game& game) {
 
 void runKeyTest(Game& game) {
     showKeyTemplate(game);
-    answerTo(game, {}); // the key test is answered with the keys of play
+    answerTo(game, playKeysAsked());
     int previous = NoQuestion;
     for (int question = 0; question < Questions; ++question) {
         previous = drawQuestion(game, previous);
@@ -136,6 +136,8 @@ void runKeyTest(Game& game) {
 void showWrongAnswer(Game& game) {
     printAt(game, WrongAnswerRow, 1,
             "Wrong. Study the template above and press Enter when you're ready to try again", true);
+    answerTo(game, answersOf({{std::string(keys::Enter), "Try again"}}));
     waitForEnter(game);
+    answerTo(game, playKeysAsked());
     printAt(game, WrongAnswerRow, 1, std::string(91, ' '), true); // row 20 and the start of 21
 }

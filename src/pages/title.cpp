@@ -68,8 +68,10 @@ void showTitle(Game& game) {
     setScreenMode(game.TheScreen, ScreenMode::GraphicsMode);
     game.CustomKeyboard = 0;
     setDefaultBindings(game.Bindings);
-    answerTo(game, answersOf({{std::string(keys::Enter), "Begin"}}));
+    const PageAnswers begin = answersOf({{std::string(keys::Enter), "Begin"}});
+    answerTo(game, whileDrawing(begin));
     sweepColors(game);
+    answerTo(game, begin);
     printAt(game, 12, 15, "TAMBOREL", true);
     printCredits(game);
     showStars(game);

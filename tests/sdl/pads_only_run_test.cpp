@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "flow/start_up.hpp"
+#include "hosts/sdl/hint_strip.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "records/key_file.hpp"
 #include "records/score_file.hpp"
 #include "rules/game.hpp"
 #include "rules/pieces.hpp"
+#include "sdl/band_reading.hpp"
 #include "sdl/virtual_pad.hpp"
 #include "support/test_support.hpp"
 
@@ -41,6 +43,11 @@ struct PadsOnly : Host {
     std::deque<std::string> Taken; // every key the window host took
     double GameSeconds = 0;
 
+    bool ReadsBand = false;          // reads the band back whenever its hints change
+    ControllerHints BandRead;        // the hints last read back
+    std::vector<std::string> Bands;  // every band read, as "item|item"
+    std::vector<std::string> Faults; // bands that did not say their hints whole
+
     PadsOnly() { Window.KeepsPace = false; }
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override {
         GameSeconds = gameSeconds;
@@ -48,7 +55,31 @@ struct PadsOnly : Host {
         const std::size_t had = keys.size();
         const bool shown = Window.frame(screen, keys, gameSeconds);
         Taken.insert(Taken.end(), keys.begin() + std::ptrdiff_t(had), keys.end());
+        if (ReadsBand && Window.View.Hints != BandRead)
+            readBandBack();
         return shown;
+    }
+    void readBandBack() {
+        const ControllerHints& hints = Window.View.Hints;
+        BandRead = hints;
+        SDL_Surface* surface = SDL_GetWindowSurface(Window.View.Window);
+        if (surface == nullptr || !hints.Shown)
+            return;
+        const BandText read =
+            readBand(surface, surface->h - hintStripHeight(hints, surface->w, surface->h));
+        std::vector<std::string> want;
+        std::string text;
+        for (const std::string& item : hints.Items) {
+            want.push_back(asciiOf(item));
+            text += (text.empty() ? "" : "|") + want.back();
+        }
+        Bands.push_back(text);
+        if (read.Items != want || read.Chosen != hints.Chosen) {
+            std::string got;
+            for (const std::string& item : read.Items)
+                got += (got.empty() ? "" : "|") + item;
+            Faults.push_back("the band says '" + got + "' for '" + text + "'");
+        }
     }
     double secondsSinceMidnight(double gameSeconds) override { return 10 * 3600 + gameSeconds; }
     void pageWaits(const PageAnswers& answers) override { Window.pageWaits(answers); }
@@ -92,6 +123,7 @@ struct PadPlayer {
     int Frames = 0;
     std::string LastQuestion; // the key test's question answered last
     int Questions = 0;        // key test questions answered
+    int WrongFirst = 0;       // questions to answer wrongly first, from the first on
     int Slides[2] = {0, 0};   // slides each colour began
     int Turn = 0;             // the next of play's moves
 
@@ -128,8 +160,15 @@ struct PadPlayer {
     void playMeanwhile(const Screen& screen, const ControllerHints& hints) {
         if (screen.Mode == ScreenMode::TextPageMode) {
             const std::string question = textOnRow(screen, 10);
+            if (hints.Items == Items{"Try again"})
+                return; // a step answers it
             for (const KeyAnswer& a : KeyAnswers)
                 if (question.starts_with(a.Prompt) && question != LastQuestion) {
+                    if (WrongFirst > 0) { // another button of the same pad
+                        --WrongFirst;
+                        tap({Pads[std::size_t(a.Pad)], a.Presses == South ? East : South});
+                        return;
+                    }
                     LastQuestion = question;
                     ++Questions;
                     tap({Pads[std::size_t(a.Pad)], a.Presses});
@@ -320,6 +359,60 @@ TEST_F(PadsOnlyRunTest, OneBindingChangedAndSavedByController) {
     for (const std::string& key : host.Taken)
         rotations += key == "A";
     EXPECT_GT(rotations, 1) << "red's South types the new binding in play";
+}
+
+// Every page by two controllers and no keyboard, the band read back from the window whenever its
+// hints change: the key test with two wrong answers, each taken back by "Try again"; the keys
+// area's load with no keyboard yet, every key kept by Start alone, saved and loaded; a game left
+// for the boss's letter and back; a name; "Play again?" answered "End".
+TEST_F(PadsOnlyRunTest, EveryPageByControllersWithItsHintsReadBack) {
+    host.ReadsBand = true;
+    player.WrongFirst = 2;
+    std::vector<Tap> keepAll;
+    for (std::size_t i = 0; i < BindingOrder.size(); ++i)
+        keepAll.insert(keepAll.end(), {{&purple, Start}, {&red, Start}}); // kept; "Next"
+    keepAll.push_back({&red, South});                                     // the summary
+    const auto inPlay = [this](const Screen& s, const ControllerHints& h) {
+        return game.GameState == Playing && h.Items.empty() && rowHas(s, 22, "sp=") &&
+               player.Turn > 8;
+    };
+    player.Steps = toARound({
+        {"the menu", hintsAre(MenuHints), {{&red, Right}, {&red, South}}},
+        {"the instructions", hintsAre({"Key test"}), {{&purple, Start}}},
+        {"a wrong answer", hintsAre({"Try again"}), {{&red, South}}},
+        {"another wrong answer", hintsAre({"Try again"}), {{&purple, Start}}},
+        {"the menu after the key test", hintsAre(MenuHints), {{&red, Left}, {&red, South}}},
+        {"the custom input area", hintsAre(AreaHints), {{&red, South}}},
+        {"no keyboard to load", rowShows(5, "EXISTS"), {{&red, South}}},
+        {"the area again", hintsAre(AreaHints), {{&red, Right}, {&red, South}}},
+        {"the first prompt", rowShows(10, "Enter key to activate boss screen:?"), keepAll},
+        {"the area after the change",
+         hintsAre(AreaHints),
+         {{&red, Right}, {&red, Right}, {&red, South}}},
+        {"the keyboard saved", rowShows(4, "CUSTOM KEYBOARD SAVED"), {{&purple, South}}},
+        {"the area after saving", hintsAre(AreaHints), {{&red, South}}},
+        {"the keyboard loaded", rowShows(5, "LOADED"), {{&red, South}}},
+        {"the area after loading", hintsAre(AreaHints), {{&red, Left}, {&red, South}}},
+        {"the menu again", hintsAre(MenuHints), {{&red, South}}},
+        {"the difficulty screen", hintsAre({"Go", "Level +", "Level \u2212"}), {{&red, South}}},
+        {"the speed screen", hintsAre({"Play", "Faster", "Slower"}), {{&red, South}}},
+        {"the game", inPlay, {{&red, SDL_CONTROLLER_BUTTON_BACK}}},
+        {"the letter", hintsAre({"Back to work"}), {{&red, South}}},
+        nameAsked({{&red, Up}, {&red, Start}}),
+        {"Play again?", hintsAre(PlayAgainHints), {{&red, Right}, {&red, South}}},
+    });
+    run();
+    EXPECT_EQ(player.Questions, 11);
+    for (const std::string& fault : host.Faults)
+        ADD_FAILURE() << fault;
+    for (const char* band :
+         {"Begin", "Up/Down|Right/Left: walk|A: turn|B: slide", "Try again",
+          "Load|Change|Save|Menu", "Continue",
+          "Up/Down: letter|Right: next|Left: back|Start: done (alone: b)", "Next", "Done",
+          "Back to work", "Up/Down: letter|Right: next|Left: back|Start: done"})
+        EXPECT_NE(std::find(host.Bands.begin(), host.Bands.end(), band), host.Bands.end())
+            << "the band was never read with " << band;
+    EXPECT_EQ(readBytes(dir / KeyboardFileName).size(), 43u) << "fourteen keys kept";
 }
 
 } // namespace

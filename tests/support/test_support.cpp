@@ -1,5 +1,7 @@
 #include "support/test_support.hpp"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -7,9 +9,12 @@
 #include "platform/screen/screen.hpp"
 
 TestGame::TestGame() {
+    // The process's own number in the name: copies forked from one test draw the same numbers.
     static std::mt19937_64 names(std::random_device{}());
-    dir = std::filesystem::temp_directory_path() / ("tamborel-test-" + std::to_string(names()));
-    std::filesystem::create_directories(dir);
+    do
+        dir = std::filesystem::temp_directory_path() /
+              ("tamborel-test-" + std::to_string(::getpid()) + "-" + std::to_string(names()));
+    while (!std::filesystem::create_directory(dir));
     game.File.Directory = dir;
     game.Generator.seed(12345);
 }

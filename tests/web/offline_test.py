@@ -16,8 +16,9 @@ sys.path.insert(0, HERE)
 from devtools import Browser, serve  # noqa: E402
 from page_test import STARTED, fail, reach_menu  # noqa: E402
 
+# The cache named after the page's build.
 KEPT = """navigator.serviceWorker.controller !== null &&
-    caches.open('tamborel-page').then(cache => cache.keys())
+    caches.open('tamborel-' + Module.tamborelBuild).then(cache => cache.keys())
         .then(kept => kept.map(request => new URL(request.url).pathname).sort().join(' '))"""
 
 

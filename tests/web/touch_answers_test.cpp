@@ -14,11 +14,16 @@ TEST(TouchAnswers, SayWhatThePageWaitsFor) {
         std::string Text;
     } Cases[] = {
         {{}, "played\n"},
-        {lineAnswer("Red"), "line\n"},
+        {lineAnswer(), "line\n"},
+        {lineAnswer("b", "b"), "line\n62 0d\tkeep\n0d\tnone\n"},
+        {lineAnswer("Red"), "line\n52 65 64 0d\tkeep\n0d\tnone\n"},
+        {lineAnswer("", "b"), "line\n"}, // a phone types for red's place
         {answersOf({{std::string(keys::Enter), "Begin"}}), "answers\n0d\tBegin\n"},
         {answersOf({{"3", "Play"}, {"1", "Instructions"}}),
          "answers\n33\tPlay\n31\tInstructions\n"},
         {answersOf({{std::string(keys::Up), "Up"}}), "answers\n0048\tUp\n"},
+        {whileDrawing(answersOf({{std::string(keys::Enter), "Begin"}})), "answers\n0d 0d\tBegin\n"},
+        {playKeysAsked(), "played\n"},
     };
     for (const auto& c : Cases)
         EXPECT_EQ(touchAnswersText(c.Answers), c.Text);

@@ -124,7 +124,7 @@ bool showScreen(GameWindow& window, const Screen& screen) {
 bool showScreenOn(GameWindow& window, const Screen& screen, SDL_Surface* surface) {
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
         return false;
-    const int band = window.Hints.Shown ? hintStripHeight(surface->w, surface->h) : 0;
+    const int band = window.Hints.Shown ? hintStripHeight(window.Hints, surface->w, surface->h) : 0;
     const SDL_Rect target = letterboxIn(screen, surface->w, surface->h - band);
     const bool whole = window.NeedsShowing;
     if (whole)

@@ -4,13 +4,10 @@
 
 #include <algorithm>
 
+#include "hosts/sdl/hint_layout.hpp"
 #include "platform/screen/font.hpp"
 
 namespace {
-
-int scaleFor(int windowWidth, int windowHeight) {
-    return std::max(1, std::min(windowWidth / 320, windowHeight / 100));
-}
 
 void drawText(SDL_Surface* surface, const std::string& text, int x, int y, int scale,
               Uint32 colour) {
@@ -29,7 +26,12 @@ void drawText(SDL_Surface* surface, const std::string& text, int x, int y, int s
 } // namespace
 
 int hintStripHeight(int windowWidth, int windowHeight) {
-    return std::min(10 * scaleFor(windowWidth, windowHeight), windowHeight / 4);
+    return std::min(10 * hintScale(windowWidth, windowHeight), windowHeight / 4);
+}
+
+int hintStripHeight(const ControllerHints& hints, int windowWidth, int windowHeight) {
+    const int height = layOutHints(hints, windowWidth, windowHeight).Height;
+    return std::min(height, std::max(hintStripHeight(windowWidth, windowHeight), windowHeight / 4));
 }
 
 void drawHintStrip(SDL_Surface* surface, const ControllerHints& hints, int height) {
@@ -37,23 +39,15 @@ void drawHintStrip(SDL_Surface* surface, const ControllerHints& hints, int heigh
     SDL_Rect band{0, top, surface->w, height};
     const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
     SDL_FillRect(surface, &band, black);
-    if (hints.Items.empty())
-        return;
-    const int scale = std::max(1, height / 10);
-    const int cells = static_cast<int>(hints.Items.size());
-    const int cellWidth = surface->w / cells;
-    for (int i = 0; i < cells; ++i) {
-        const bool chosen = i == hints.Chosen;
-        std::string text = asciiOf(hints.Items[std::size_t(i)]);
-        text.resize(std::min<std::size_t>(text.size(),
-                                          std::size_t(std::max(0, cellWidth / (8 * scale) - 1))));
-        const int x = i * cellWidth;
-        if (chosen) {
-            SDL_Rect cell{x + scale, top, cellWidth - 2 * scale, height};
+    const HintLayout layout = layOutHints(hints, surface->w, surface->h);
+    const int scale = layout.Scale;
+    for (const PlacedHint& hint : layout.Places) {
+        const int width = static_cast<int>(hint.Text.size()) * 8 * scale;
+        if (hint.Chosen) {
+            SDL_Rect cell{hint.X - 4 * scale, top + hint.Y - scale, width + 8 * scale, 10 * scale};
             SDL_FillRect(surface, &cell, SDL_MapRGB(surface->format, 255, 255, 255));
         }
-        const int textX = x + (cellWidth - static_cast<int>(text.size()) * 8 * scale) / 2;
-        const Uint32 colour = chosen ? black : SDL_MapRGB(surface->format, 170, 170, 170);
-        drawText(surface, text, textX, top + scale, scale, colour);
+        const Uint32 colour = hint.Chosen ? black : SDL_MapRGB(surface->format, 170, 170, 170);
+        drawText(surface, hint.Text, hint.X, top + hint.Y, scale, colour);
     }
 }

@@ -3,9 +3,11 @@
 
 struct SDL_Surface;
 
-// The band below the picture that holds the controllers' hints, in window pixels: a row of the
+// The band below the picture that holds the controllers' hints, in window pixels: one row of the
 // game's font at the largest whole scale that keeps the band within a tenth of the window.
 int hintStripHeight(int windowWidth, int windowHeight);
-// Draws the hints into the band at the bottom of the surface, each item in an equal cell, the
-// one pointed at in black on white.
+// The band as these hints need it: one row, or two where one does not hold them (hint_layout).
+int hintStripHeight(const ControllerHints& hints, int windowWidth, int windowHeight);
+// Draws the hints into the band at the bottom of the surface, laid out by layOutHints, the one
+// pointed at in black on white.
 void drawHintStrip(SDL_Surface* surface, const ControllerHints& hints, int height);

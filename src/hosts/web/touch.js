@@ -121,24 +121,43 @@
     fieldText = now;
     if (field.value !== now) field.value = now;
   });
+  // What the field holds is rubbed out of the game's line, and the field emptied.
+  function rubOut() {
+    for (let i = 0; i < fieldText.length; ++i) type(Backspace);
+    field.value = fieldText = '';
+  }
+  // Enter in an empty field gives the line's first answer ("keep" the key a prompt has), when
+  // it has one.
   form.addEventListener('submit', function (event) {
     event.preventDefault();
-    type(Enter);
+    const first = waiting.answers[0];
+    type(fieldText === '' && first ? first.hex : Enter);
     field.value = fieldText = '';
   });
 
+  // An answer types its keys (hexadecimal values, space-separated); on a line, in place of what
+  // the field holds.
   function answerButton(hex, label) {
     const button = element('button', null, 'touch-answer', label);
     button.type = 'button';
     button.dataset.key = hex;
-    button.addEventListener('click', function () { type(hex); });
+    button.addEventListener('click', function () {
+      if (waiting.kind === 'line') rubOut();
+      type(hex);
+    });
     return button;
   }
 
   function showStrip() {
     strip.textContent = '';
     if (waiting.kind === 'line') {
+      // "keep" first, beside the field; "none" after Enter.
+      const answers = waiting.answers.map(function (answer) {
+        return answerButton(answer.hex, answer.label);
+      });
+      if (answers.length) strip.appendChild(answers[0]);
       strip.appendChild(form);
+      answers.slice(1).forEach(function (button) { strip.appendChild(button); });
       if (document.body.classList.contains('touch')) field.focus({ preventScroll: true });
       return;
     }
@@ -156,11 +175,14 @@
     }
   }
 
-  // The picture 4:3, as large as the clusters, the strip and the bar leave room for.
+  // The picture 4:3, as large as the clusters, the strip and the bar leave room for. Held
+  // sideways, the bar's buttons wait behind a menu button and only its message takes room.
   function layOut() {
     if (!document.body.classList.contains('touch')) return;
     const bar = document.getElementById('bar');
-    const barHeight = bar && getComputedStyle(bar).display !== 'none' ? bar.offsetHeight : 0;
+    const laid = bar && getComputedStyle(bar);
+    const barHeight = laid && laid.display !== 'none' && laid.position !== 'fixed'
+                      ? bar.offsetHeight : 0;
     const stripHeight = strip.offsetHeight;
     const red = document.getElementById('touch-red');
     const width = window.innerWidth;
@@ -174,6 +196,19 @@
     document.body.style.setProperty('--stage-height', Math.floor(stageWidth * 3 / 4) + 'px');
   }
 
+  // The bar's buttons over the picture while the menu is open; a press of one closes it.
+  function openMenu(open) {
+    document.body.classList.toggle('menu-open', open);
+    menu.setAttribute('aria-expanded', open ? 'true' : 'false');
+  }
+  const menu = element('button', 'touch-menu', null, '\u2630');
+  menu.type = 'button';
+  menu.setAttribute('aria-label', 'more: fullscreen, pictures, files, replays, a friend');
+  menu.setAttribute('aria-expanded', 'false');
+  menu.addEventListener('click', function () {
+    openMenu(!document.body.classList.contains('menu-open'));
+  });
+
   let touchOn = false;
   function turnOn() {
     if (touchOn) return;
@@ -182,6 +217,10 @@
     document.body.appendChild(cluster('red', 'right'));
     document.body.appendChild(strip);
     document.body.appendChild(cluster('purple', 'left'));
+    document.body.appendChild(menu);
+    document.getElementById('bar').addEventListener('click', function (event) {
+      if (event.target.closest('button')) openMenu(false);
+    });
     showStrip();
     layOut();
     window.addEventListener('resize', layOut);
@@ -191,7 +230,7 @@
   }
 
   Module['tamborelTouch'] = {
-    // "played", "line", or "answers" and a "hex<TAB>label" line for each.
+    // "played", "line" or "answers", and a "keys<TAB>label" line for each answer.
     showAnswers: function (text) {
       const lines = text.split('\n').filter(Boolean);
       waiting = { kind: lines[0], answers: lines.slice(1).map(function (line) {

@@ -45,6 +45,26 @@ std::string bindingLine(std::string_view name, const std::string& key, bool repe
     return std::string(name) + "\t" + hexOf(key) + "\t" + (repeats ? "1" : "0") + "\n";
 }
 
+// Key values as a space-separated list of hexadecimal values.
+std::string keysHex(const std::vector<std::string>& keys) {
+    std::string text;
+    for (const std::string& key : keys)
+        text += (text.empty() ? "" : " ") + hexOf(key);
+    return text;
+}
+
+// A line with a default (the key a prompt has now): "keep" types it, "none" ends the line empty.
+std::string lineAnswersText(const std::string& kept) {
+    if (kept.empty())
+        return {};
+    std::vector<std::string> keys;
+    for (const char c : kept)
+        keys.emplace_back(1, c);
+    const std::string enter(keys::Enter);
+    keys.push_back(enter);
+    return keysHex(keys) + "\tkeep\n" + hexOf(enter) + "\tnone\n";
+}
+
 std::string keyOrNone(const std::string* text) {
     return text != nullptr && keys::isKeyValue(*text) ? *text : std::string();
 }
@@ -53,12 +73,14 @@ std::string keyOrNone(const std::string* text) {
 
 std::string touchAnswersText(const PageAnswers& answers) {
     if (answers.Line)
-        return "line\n";
+        return "line\n" + lineAnswersText(answers.Defaults[0]);
     if (answers.played())
         return "played\n";
     std::string text = "answers\n";
     for (const PageAnswer& answer : answers.Answers)
-        text += hexOf(answer.Key) + "\t" + answer.Label + "\n";
+        text += keysHex(std::vector<std::string>(std::size_t(timesToType(answers, answer.Key)),
+                                                 answer.Key)) +
+                "\t" + answer.Label + "\n";
     return text;
 }
 

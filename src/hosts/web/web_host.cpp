@@ -111,7 +111,9 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* userData) {
             host.ScreenshotWanted = true;
         break;
     case PageKey::None:
-        if (!outcome.Value.empty())
+        // One key answers a page still being drawn, as one tap does.
+        for (int i = outcome.Value.empty() ? 0 : timesToType(host.Waiting, outcome.Value); i > 0;
+             --i)
             host.Typed.push_back(outcome.Value);
         break;
     }
@@ -165,20 +167,24 @@ double stillUntil(const WebHost& host, const Screen& screen, double gameSeconds,
 
 void keepPace(WebHost& host, const Screen& screen, double gameSeconds, bool shown,
               std::deque<std::string>& keys) {
-    const double ahead = secondsToSleep(host.Pace, gameSeconds, realSeconds());
     const bool pending = (screen.Changed && !shown) || host.View.NeedsShowing;
     const double until = stillUntil(host, screen, gameSeconds, pending);
+    const double sleep =
+        secondsToSleepUntil(host.Pace, gameSeconds, until, host.SleptThrough, realSeconds());
     // Also when behind: the browser must run between frames to deliver keys and draw.
-    const bool woken = sleepUntilWoken(std::floor((ahead + until - gameSeconds) * 1000.0));
-    const double wokenAt = host.Pace.AnchorGame + (realSeconds() - host.Pace.AnchorReal);
+    const bool woken = sleepUntilWoken(std::floor(sleep * 1000.0));
+    const double wokenAt = reachedGameSeconds(host.Pace, realSeconds());
     if (!woken) {
         // The frames slept through pass unlooked at, the one at `until` among them.
-        if (until > gameSeconds)
+        if (until > gameSeconds) {
             host.ResumeAt = until + pacing::FrameSeconds / 2;
+            host.SleptThrough = until;
+        }
         return;
     }
     if (wokenAt > gameSeconds) {
         host.ResumeAt = wokenAt; // what woke it is taken at the frame of its time
+        host.SleptThrough = wokenAt;
         return;
     }
     takeTouchKeys(host);
@@ -240,6 +246,7 @@ bool WebHost::frame(const Screen& screen, std::deque<std::string>& keys, double 
 }
 
 void WebHost::pageWaits(const PageAnswers& answers) {
+    Waiting = answers;
     ::pageWaits(Pads.Keys, answers);
     showTouchAnswers(touchAnswersText(answers).c_str());
 }

@@ -26,11 +26,15 @@ struct WebHost : Host {
     WebGamepads Pads;              // gamepads, looked at every frame
     bool PadsConnected = false;    // some pad was there at the last look
     double ResumeAt = 0; // after a long sleep: frames before this game time pass without a look
+    // Real time was slept to this game time: a frame before it that a key changed (a replay's,
+    // the partner's, the other player's) is behind by the sleep alone, and catches up.
+    double SleptThrough = 0;
     const std::string* QuitKey = nullptr; // for the keys line, beside the bindings in Pads
     std::string ShownKeys;                // the keys line as the page shows it
     std::string ShownTouchKeys;           // the touch buttons' keys as the page has them
     std::string ShownCaption;             // the tab's title as the game set it, empty: the game's
     std::string ShownWaiting;             // the waiting notice the page shows, empty: none
+    PageAnswers Waiting;                  // what the page waiting now answers to
     std::function<std::string()> ReplaySoFar; // the replay the page's button saves, when recording
     // The colours the page's control gives the computer (1 red, 2 purple), when it changed.
     std::function<void(int)> PartnersWanted;

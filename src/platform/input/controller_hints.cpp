@@ -14,12 +14,22 @@ std::vector<std::string> lineHints(const PageAnswers& answers) {
     return items;
 }
 
+// Which buttons give which keys of play (controller_mapping's tables), by SDL's names for the
+// face buttons: A south, B east, X west, Y north.
+std::vector<std::string> playHints(int controllers) {
+    if (controllers == 1)
+        return {"Red: D-pad, Left: turn, L: slide", "Purple: Y/A, X: walk, B: turn, R: slide"};
+    return {"Up/Down", "Right/Left: walk", "A: turn", "B: slide"};
+}
+
 } // namespace
 
 ControllerHints hintsFor(const ControllerKeys& pads) {
     ControllerHints hints;
     hints.Shown = controllersIn(pads.Places) > 0;
     const PageAnswers& waiting = pads.Page.Waiting;
+    if (hints.Shown && waiting.played() && waiting.AsksPlayKeys)
+        hints.Items = playHints(controllersIn(pads.Places));
     if (!hints.Shown || waiting.played())
         return hints;
     if (waiting.Line)

@@ -19,14 +19,43 @@ struct PageAnswers {
     // The line Enter alone gives, for the controller in each place (0 red, 1 purple); empty for
     // none.
     std::array<std::string, 2> Defaults{};
+    // The page is still being drawn: an answer's key first cuts the drawing short, and only a
+    // second gives the answer. A host that gives an answer by one tap types its key twice.
+    bool Drawing = false;
+    // Played, one key of play asked at a time: hosts say which control gives which key.
+    bool AsksPlayKeys = false;
     bool operator==(const PageAnswers&) const = default;
 
     bool played() const { return Answers.empty() && !Line; }
 };
 
+// How often a host that answers by one tap or key types `key`: twice for an answer of a page
+// still being drawn, once otherwise.
+inline int timesToType(const PageAnswers& page, const std::string& key) {
+    if (!page.Drawing)
+        return 1;
+    for (const PageAnswer& answer : page.Answers)
+        if (answer.Key == key)
+            return 2;
+    return 1;
+}
+
 inline PageAnswers answersOf(std::initializer_list<PageAnswer> answers) {
     PageAnswers page;
     page.Answers = answers;
+    return page;
+}
+
+// The page answers to these, once drawn; until then their key first cuts the drawing short.
+inline PageAnswers whileDrawing(PageAnswers page) {
+    page.Drawing = true;
+    return page;
+}
+
+// The key test: the keys of play, one asked at a time.
+inline PageAnswers playKeysAsked() {
+    PageAnswers page;
+    page.AsksPlayKeys = true;
     return page;
 }
 

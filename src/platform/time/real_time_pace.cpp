@@ -17,3 +17,14 @@ double secondsToSleep(RealTimePace& pace, double gameSeconds, double realSeconds
     }
     return std::max(0.0, ahead);
 }
+
+double reachedGameSeconds(const RealTimePace& pace, double realSeconds) {
+    return pace.AnchorGame + (realSeconds - pace.AnchorReal);
+}
+
+double secondsToSleepUntil(RealTimePace& pace, double gameSeconds, double until,
+                           double sleptThrough, double realSeconds) {
+    if (!pace.Anchored || gameSeconds >= sleptThrough)
+        (void)secondsToSleep(pace, gameSeconds, realSeconds); // ties the two; anew when far behind
+    return std::max(0.0, std::max(until, gameSeconds) - reachedGameSeconds(pace, realSeconds));
+}

@@ -10,3 +10,12 @@ struct RealTimePace {
 
 // The seconds to sleep at this frame so that real time catches up with game time; never below 0.
 double secondsToSleep(RealTimePace& pace, double gameSeconds, double realSeconds);
+
+// The game time real time has now reached.
+double reachedGameSeconds(const RealTimePace& pace, double realSeconds);
+// The seconds to sleep at a frame so that real time reaches game time `until` (at least the
+// frame's own time); never below 0. A host that slept past frames, to `sleptThrough`, while the
+// screen was to stay still, is behind at a frame among them that a key changed: that is no lag
+// to forget, and game time catches up without being tied anew.
+double secondsToSleepUntil(RealTimePace& pace, double gameSeconds, double until,
+                           double sleptThrough, double realSeconds);
