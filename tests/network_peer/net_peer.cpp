@@ -261,7 +261,10 @@ int main(int argc, char** argv) {
         host.WentAlone = {};
         sayFigures(say, host);
         if (!options.Table.empty())
-            copyTable(game.File.Directory, options.Table);
+            // The table of the game played together: a guest gone on alone writes its own.
+            copyTable(together.GuestDirectory.empty() ? game.File.Directory
+                                                      : together.GuestDirectory,
+                      options.Table);
     }
     if (!options.Hashes.empty()) {
         std::ofstream out(options.Hashes);

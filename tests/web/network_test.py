@@ -357,7 +357,9 @@ def window_with_page(url, relay_port, work, program, rng, x):
         play_with_window(page, url, window, window.address())
         window.kill()
         wait_for_status(page, LEFT)
-        check("The other player has left." in status(page)
+        # The relay tells what it saw: the other's link broke.
+        check(("The other player has left." in status(page)
+               or "the other player's link broke" in status(page))
               and "its score is kept on this page" in status(page),
               "the window killed: the page says the other left, and that the game is its own now",
               " (it says %r)" % status(page))

@@ -92,6 +92,7 @@ struct RollbackHost : Host {
     double WaitStepSeconds = 0.05;
     double StallNoticeSeconds = 1;
     double GiveUpSeconds = 15;
+    bool OtherEnded = false; // the other game said it ended by itself ("n" at "Play again?")
     // Called once the game goes on here alone: more to say of it.
     std::function<std::string()> WentAlone;
 

@@ -47,9 +47,9 @@ void takeMessage(RollbackHost& host, const std::string& bytes) {
         break;
     case MessageKind::Bye:
         if (message.Text == "ended") {
-            // The other game ended by itself, as this one does at the same frame: nothing to say.
-            host.Connected = false;
-            host.Link->close();
+            // The other game ended by itself, as this one will at the same frame with the keys
+            // heard already: nothing to say, and its link's end that follows is no leaving.
+            host.OtherEnded = true;
             break;
         }
         playAlone(host, message.Text == "the games differ" ? "The two games no longer agree."
@@ -73,6 +73,8 @@ void playAlone(RollbackHost& host, const std::string& why) {
         return;
     host.Connected = false;
     host.Link->close();
+    if (host.OtherEnded)
+        return;
     const std::string more = host.WentAlone ? " " + host.WentAlone() : "";
     host.Say(why + " The game goes on here alone." + more);
 }
