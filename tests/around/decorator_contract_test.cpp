@@ -7,6 +7,7 @@
 #include <string>
 
 #include "around/network/lockstep_host.hpp"
+#include "around/network/rollback_host.hpp"
 #include "around/partner/partner_host.hpp"
 #include "around/replay/playback_host.hpp"
 #include "around/replay/recording_host.hpp"
@@ -54,7 +55,14 @@ const DecoratorUnderTest Decorators[] = {
     {"Playback",
      [](Host& inner, LinkRecord&) { return std::make_unique<PlaybackHost>(inner, longRun()); }},
     {"Partner", [](Host& inner, LinkRecord&) { return std::make_unique<PartnerHost>(inner); }},
-    // A link already gone: the game goes on alone through the lockstep host.
+    // A link already gone: the game goes on alone through the network host.
+    {"Rollback",
+     [](Host& inner, LinkRecord& link) {
+         link.Closed = true;
+         return std::make_unique<net::RollbackHost>(inner, std::make_unique<ScriptedLink>(link),
+                                                    net::Session{}, net::PlayAhead{},
+                                                    [](const std::string&) {});
+     }},
     {"Lockstep",
      [](Host& inner, LinkRecord& link) {
          link.Closed = true;
