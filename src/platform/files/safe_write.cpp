@@ -55,9 +55,10 @@ bool reserve(int fd, std::size_t size) {
     return true;
 }
 
-// Where the text the file reads as ends (at its first 0x1A, or its end), when that text is the
-// start of `bytes` and shorter: then the new bytes add to its end.
+// Where the text the file reads as ends (at its first 0x1A, or its end), and whether that text
+// is the start of `bytes` and shorter: then the new bytes add to its end. One pass.
 struct Head {
+    bool Found = false;   // the file could be read to its text's end
     bool Extends = false; // the new bytes are the old text and more
     std::size_t End = 0;  // the length of the old text
     bool Marked = false;  // a 0x1A follows it
@@ -66,6 +67,7 @@ struct Head {
 Head readHead(int fd, std::string_view bytes) {
     std::array<char, 4096> chunk{};
     Head head;
+    bool same = true; // the old text so far is the start of the new bytes
     for (;;) {
         const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(head.End));
         if (n < 0 && errno == EINTR)
@@ -75,40 +77,14 @@ Head readHead(int fd, std::string_view bytes) {
         const std::string_view read(chunk.data(), static_cast<std::size_t>(n));
         const std::size_t mark = std::min(read.find(EndMark), read.size());
         const std::string_view text = read.substr(0, mark);
-        if (bytes.size() - 1 < head.End + text.size() || bytes.substr(head.End, mark) != text)
-            return {};
+        same = same && bytes.size() - 1 >= head.End + text.size() &&
+               bytes.substr(head.End, mark) == text;
         head.End += text.size();
         head.Marked = mark < read.size();
         if (head.Marked || n == 0) {
-            head.Extends = true;
+            head.Found = true;
+            head.Extends = same;
             return head;
-        }
-    }
-}
-
-// Where the text the file reads as ends: at its first 0x1A, or its end.
-struct TextEnd {
-    bool Found = false;  // the file could be read to it
-    std::size_t End = 0; // the length of the text
-    bool Marked = false; // a 0x1A follows it
-};
-
-TextEnd textEnd(int fd) {
-    std::array<char, 4096> chunk{};
-    TextEnd text;
-    for (;;) {
-        const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(text.End));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return {};
-        const std::string_view read(chunk.data(), static_cast<std::size_t>(n));
-        const std::size_t mark = std::min(read.find(EndMark), read.size());
-        text.End += mark;
-        text.Marked = mark < read.size();
-        if (text.Marked || n == 0) {
-            text.Found = true;
-            return text;
         }
     }
 }
@@ -134,10 +110,7 @@ bool appendInPlace(int fd, std::string_view bytes, const Head& head) {
 // Any other new bytes: staged whole past the old text's end mark and past their own length,
 // then copied over the start (staged_copy.hpp). A kill leaves the file reading as before, or
 // with the staging whole, which every reader takes for the new bytes and finishes.
-bool rewriteInPlace(int fd, std::string_view bytes) {
-    const TextEnd old = textEnd(fd);
-    if (!old.Found)
-        return false;
+bool rewriteInPlace(int fd, std::string_view bytes, const Head& old) {
     // The old text ends in its mark and the file there, so that the staging is the file's end.
     const bool marked = old.Marked || writeAt(fd, old.End, std::string_view(&EndMark, 1));
     const auto oldEnd = static_cast<off_t>(old.End + 1);
@@ -164,7 +137,8 @@ bool writeInPlace(const FileTarget& target, std::string_view bytes) {
         ok = finishCopy(fd, *staged);
     if (ok) {
         const Head head = readHead(fd, bytes);
-        ok = head.Extends ? appendInPlace(fd, bytes, head) : rewriteInPlace(fd, bytes);
+        ok = head.Found &&
+             (head.Extends ? appendInPlace(fd, bytes, head) : rewriteInPlace(fd, bytes, head));
     }
     ok = ::close(fd) == 0 && ok;
     return ok;
