@@ -65,7 +65,12 @@ echo "PASS: as root"
 as_member() { setpriv --reuid=nobody --regid=nogroup --groups=staff env HOME="$WORK" "$@"; }
 TREE="$WORK/member tree"
 mkdir "$TREE" && chown nobody:nogroup "$TREE"
-as_member cmake -S "$SOURCE" -B "$TREE" -DTAMBOREL_TESTS=OFF -DCMAKE_INSTALL_BINDIR=games \
+# The member reads a copy of the tracked sources: the checkout itself may be root's alone (a
+# clone into a directory of mktemp's, mode 0700).
+MEMBER_SOURCE="$WORK/source"
+git clone -q "$SOURCE" "$MEMBER_SOURCE" && chmod -R a+rX "$MEMBER_SOURCE" ||
+    package_fail "cannot copy the sources for the member"
+as_member cmake -S "$MEMBER_SOURCE" -B "$TREE" -DTAMBOREL_TESTS=OFF -DCMAKE_INSTALL_BINDIR=games \
     >"$WORK/configure.log" 2>&1 || package_fail "cannot configure $TREE: $(tail -20 "$WORK/configure.log")"
 as_member cp "$PACKAGE_TREE/tamborel" "$PACKAGE_TREE/tamborel-relay" "$TREE/" &&
     as_member cmake --build "$TREE" --target tamborel_data >"$WORK/data.log" 2>&1 ||
@@ -76,7 +81,7 @@ listing "$PREFIX" >"$WORK/before"
 as_member sh -c 'umask 077 && exec cmake --install "$1" --prefix "$2"' sh "$TREE" "$PREFIX" \
     >"$WORK/install.log" 2>&1 || package_fail "cmake --install as a member of staff failed: $(tail -20 "$WORK/install.log")"
 check_install "$PREFIX" "$WORK/before"
-as_member make -s -C "$SOURCE" uninstall BUILD="$TREE" PREFIX="$PREFIX" \
+as_member make -s -C "$MEMBER_SOURCE" uninstall BUILD="$TREE" PREFIX="$PREFIX" \
     >"$WORK/uninstall.log" 2>&1 || package_fail "make uninstall as a member of staff failed: $(cat "$WORK/uninstall.log")"
 listing "$PREFIX" >"$WORK/after"
 diff -u "$WORK/before" "$WORK/after" >"$WORK/diff" || package_fail "make uninstall as a member of staff did not leave the prefix as it was:
