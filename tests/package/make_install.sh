@@ -72,7 +72,9 @@ git clone -q "$SOURCE" "$MEMBER_SOURCE" && chmod -R a+rX "$MEMBER_SOURCE" ||
     package_fail "cannot copy the sources for the member"
 as_member cmake -S "$MEMBER_SOURCE" -B "$TREE" -DTAMBOREL_TESTS=OFF -DCMAKE_INSTALL_BINDIR=games \
     >"$WORK/configure.log" 2>&1 || package_fail "cannot configure $TREE: $(tail -20 "$WORK/configure.log")"
-as_member cp "$PACKAGE_TREE/tamborel" "$PACKAGE_TREE/tamborel-relay" "$TREE/" &&
+# Copied by root and given to the member: the package's tree may be root's alone as well.
+cp "$PACKAGE_TREE/tamborel" "$PACKAGE_TREE/tamborel-relay" "$TREE/" &&
+    chown nobody:nogroup "$TREE/tamborel" "$TREE/tamborel-relay" &&
     as_member cmake --build "$TREE" --target tamborel_data >"$WORK/data.log" 2>&1 ||
     package_fail "cannot make $TREE's data: $(tail -20 "$WORK/data.log")"
 PREFIX="$WORK/shared prefix"
