@@ -51,7 +51,7 @@ set(TAMBOREL_SEES_scores platform rules records pages flow hosts/headless around
 set(TAMBOREL_SEES_scores_client scores/client)
 # The programs: main and its wiring, each seeing what it puts together.
 set(TAMBOREL_SEES_game_program platform rules flow hosts/headless hosts/sdl around/replay around/partner around/network links/websocket launch scores/client programs/game)
-set(TAMBOREL_SEES_page_program platform rules flow hosts/headless hosts/web around/replay around/partner around/network links/page_link programs/page)
+set(TAMBOREL_SEES_page_program platform rules flow hosts/headless hosts/web around/replay around/partner around/network links/page_link scores/client programs/page)
 set(TAMBOREL_SEES_relay_program relay programs/relay)
 set(TAMBOREL_SEES_scores_program platform rules flow hosts/headless around/replay scores programs/scores)
 

@@ -42,6 +42,13 @@ tamborel_add_layer(page_link "" "${WARNINGS}" tamborel_network)
 # The relay the page's "play with a friend" asks for a room, HOST:PORT; empty: the page's own
 # host, port 7421. A link's ?relay=HOST:PORT is taken first.
 set(TAMBOREL_WEB_RELAY "" CACHE STRING "the relay of the page's network game, HOST:PORT")
+# The world table the page offers to send runs to and takes today's game from, HOST:PORT; empty:
+# none, unless a link's ?scores=HOST:PORT names one.
+set(TAMBOREL_WEB_SCORES "" CACHE STRING "the world table of the page, HOST:PORT")
+# The world table's answers read as the desktop reads them; the page asks with fetch, so the
+# desktop's requests (Boost.Beast) stay out.
+list(FILTER TAMBOREL_SOURCES_scores_client EXCLUDE REGEX "/http_request\\.cpp$")
+tamborel_add_layer(scores_client "" "${WARNINGS}")
 
 # The frame sleeps through Asyncify, so that the game's loops stay as they are. Asyncify makes
 # every function that may be on the stack at a sleep able to pause; library functions that never
@@ -77,16 +84,19 @@ set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/src/hosts/web/shell.html
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/replay_page.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/partner_page.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/network_page.js
+                   ${CMAKE_SOURCE_DIR}/src/hosts/web/scores_page.js
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/manifest.webmanifest
                    ${CMAKE_SOURCE_DIR}/src/hosts/web/service_worker.js)
 # One page into a directory of its own: index.html, index.js, the icon, and what `extra` adds.
 function(add_web_page target directory)
     tamborel_add_program(${target} page src/programs/page/web_main.cpp
-                         src/programs/page/web_replay.cpp src/programs/page/web_network.cpp)
+                         src/programs/page/web_replay.cpp src/programs/page/web_network.cpp
+                         src/programs/page/web_scores.cpp)
     target_link_libraries(${target} PRIVATE tamborel_flow tamborel_web_host tamborel_replay
-                          tamborel_partner tamborel_page_link)
+                          tamborel_partner tamborel_page_link tamborel_scores_client)
     target_compile_options(${target} PRIVATE ${WARNINGS})
-    target_compile_definitions(${target} PRIVATE TAMBOREL_WEB_RELAY="${TAMBOREL_WEB_RELAY}")
+    target_compile_definitions(${target} PRIVATE TAMBOREL_WEB_RELAY="${TAMBOREL_WEB_RELAY}"
+                               TAMBOREL_WEB_SCORES="${TAMBOREL_WEB_SCORES}")
     target_link_options(${target} PRIVATE ${WEB_ASYNC} -sENVIRONMENT=web -lwebsocket.js
         "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
         -sMINIFY_HTML=0 # the packaged minifier fails; the page is small
@@ -98,7 +108,8 @@ function(add_web_page target directory)
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/page.js"
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/replay_page.js"
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/partner_page.js"
-        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/network_page.js" ${ARGN})
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/network_page.js"
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/hosts/web/scores_page.js" ${ARGN})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
         RUNTIME_OUTPUT_DIRECTORY ${directory} LINK_DEPENDS "${WEB_PAGE_FILES}")
     add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy

@@ -1,6 +1,7 @@
 // Replays on the page, after page.js: the "save replay" button downloads the run so far, and a
 // replay picked or dropped on the picture is played by loading the page anew with the replay
-// held in the tab's sessionStorage. A playback writes nothing to the browser's storage.
+// held in the tab's sessionStorage; one named by ?replay=URL is fetched before the game starts.
+// A playback writes nothing to the browser's storage.
 (function () {
   const HeldKey = 'tamborel-replay';
   const HeldNameKey = 'tamborel-replay-name';
@@ -32,11 +33,53 @@
   }
 
   // The game's files stay as storage has them: the playback's copies live in memory only.
-  const replay = held();
+  let replay = held();
   let playing = false;
-  if (replay) {
+  function takeReplay(found) {
+    replay = found;
     Module['tamborelReplayToPlay'] = replay.text;
     delete Module['tamborelFiles'];
+  }
+  if (replay) takeReplay(replay);
+
+  // ?replay=URL: fetched before the game starts (as the world table's "watch" links ask); one
+  // that cannot be fetched, or is not a replay, is said so, and the game starts as it would.
+  const asked = replay ? null : new URLSearchParams(location.search).get('replay');
+  function fetchAsked(address) {
+    let url;
+    try {
+      url = new URL(address, location.href);
+    } catch (unreadable) {
+      return Promise.reject('cannot be read as an address');
+    }
+    if (url.protocol !== 'http:' && url.protocol !== 'https:')
+      return Promise.reject('is not an http:// or https:// address');
+    return fetch(url.href, { credentials: 'omit', cache: 'no-store' }).then(function (answer) {
+      if (!answer.ok) throw 'could not be fetched (the server answered ' + answer.status + ')';
+      const length = Number(answer.headers.get('Content-Length'));
+      if (length > 48 * 1024 * 1024) throw 'is larger than a replay can be';
+      return answer.arrayBuffer();
+    }, function () { throw 'could not be fetched'; }).then(function (buffer) {
+      if (buffer.byteLength > 48 * 1024 * 1024) throw 'is larger than a replay can be';
+      const text = asText(new Uint8Array(buffer));
+      if (!text.startsWith(Header)) throw 'is not a replay of this game';
+      return text;
+    });
+  }
+  if (asked) {
+    Module['preRun'] = (Module['preRun'] || []).concat(function () {
+      addRunDependency('tamborel-replay-url');
+      fetchAsked(asked).then(function (text) {
+        takeReplay({ text: text, name: 'the replay at ' + asked });
+        // Loaded anew when it ends, the page plays a game of its own, as after a held replay.
+        const left = new URL(location.href);
+        left.searchParams.delete('replay');
+        history.replaceState(history.state, '', left.href);
+      }, function (why) {
+        say('The replay at ' + asked + ' ' + (typeof why === 'string' ? why : 'could not be read') +
+            ': nothing was played.');
+      }).finally(function () { removeRunDependency('tamborel-replay-url'); });
+    });
   }
 
   Module['tamborelReplayPlaying'] = function () {

@@ -11,12 +11,14 @@
 #include "around/network/going_alone.hpp"
 #include "around/network/rollback_host.hpp"
 #include "around/partner/partner_host.hpp"
+#include "around/replay/day_clock_host.hpp"
 #include "around/replay/playback_host.hpp"
 #include "around/replay/recording_host.hpp"
 #include "around/replay/replay_files.hpp"
 #include "flow/start_up.hpp"
 #include "hosts/web/web_host.hpp"
 #include "programs/page/web_network.hpp"
+#include "programs/page/web_scores.hpp"
 #include "rules/game.hpp"
 
 namespace {
@@ -70,9 +72,10 @@ void followPartnerControl(WebHost& page, PartnerHost& partners, const Game& game
 }
 
 // `partners`, when there are any, stand between the page and `host`; `prepare` sees the game
-// before it begins.
+// before it begins; `sharing` stands for the page's storage when given.
 void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesystem::path& files,
-             int* played = nullptr, const std::function<void(Game&)>& prepare = {}) {
+             int* played = nullptr, const std::function<void(Game&)>& prepare = {},
+             FileSharing* sharing = nullptr) {
     Game game{host};
     if (prepare)
         prepare(game);
@@ -81,7 +84,7 @@ void runGame(Host& host, WebHost& page, PartnerHost* partners, const std::filesy
     if (partners)
         followPartnerControl(page, *partners, game, played);
     game.File.Directory = files;
-    game.File.Sharing = &page.Storage;
+    game.File.Sharing = sharing ? sharing : &page.Storage;
     runProgram(game);
 }
 
@@ -98,7 +101,8 @@ void keepScoresOnPageWhenAlone(net::RollbackHost& lockstep, Game& game,
 }
 
 // The page, under the partners, under the other player's keys when there is one, under the
-// recording: as on the desktop. `own` is where the page's own files are.
+// day's clock for today's game, under the recording: as on the desktop. `own` is where the
+// page's own files are. With a world table, a game of the page alone may be sent to it.
 void record(WebHost& page, const std::filesystem::path& files, const std::filesystem::path& own,
             net::NetworkStart& together) {
     RecordingStart start = startRecording(files);
@@ -107,16 +111,29 @@ void record(WebHost& page, const std::filesystem::path& files, const std::filesy
     if (together.Link)
         withFriend.emplace(partners, std::move(together.Link), together.Agreed, net::PlayAhead{},
                            pageNotice());
-    RecordingHost host(withFriend ? static_cast<Host&>(*withFriend) : partners);
+    Host& shared = withFriend ? static_cast<Host&>(*withFriend) : partners;
+    const bool table = !withFriend && start.Error.empty() && worldTableWanted();
+    std::optional<DayClockHost> day;
+    if (table)
+        if (const std::optional<long long> clockMs = todaysClockOnPage())
+            day.emplace(shared, *clockMs);
+    ScoreLineNotes notes(page.Storage);
+    RecordingHost host(day ? static_cast<Host&>(*day) : shared);
     host.Run = std::move(start.Run);
     if (start.Error.empty())
         page.ReplaySoFar = [&host] { return replayText(host.Run); };
     else
         tellReplayRefused(("No replay can be saved: " + start.Error + ".").c_str());
-    runGame(host, page, &partners, files, &host.Run.ComputerColours, [&](Game& game) {
-        if (withFriend && !together.GuestDirectory.empty())
-            keepScoresOnPageWhenAlone(*withFriend, game, own);
-    });
+    runGame(
+        host, page, &partners, files, &host.Run.ComputerColours,
+        [&](Game& game) {
+            if (withFriend && !together.GuestDirectory.empty())
+                keepScoresOnPageWhenAlone(*withFriend, game, own);
+        },
+        table ? &notes : nullptr);
+    page.ReplaySoFar = {};
+    if (table)
+        keepRunForTable(replayText(host.Run));
     if (withFriend) {
         withFriend->WentAlone = {};
         net::partWell(*withFriend);

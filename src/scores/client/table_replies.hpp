@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "scores/client/http_request.hpp"
+#include "scores/client/http_values.hpp"
 
 namespace scores_client {
 
