@@ -126,3 +126,14 @@ set_tests_properties(web_updates_in_chromium PROPERTIES TIMEOUT 300)
 add_test(NAME web_pace_in_chromium
          COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/pace_test.py ${WEB_BUILD}/web)
 set_tests_properties(web_pace_in_chromium PROPERTIES TIMEOUT 300)
+
+# The world table from the page, a real tamborel-scores on 127.0.0.1 with its table in a
+# temporary SQLite file: the tables with a name holding <script>, "watch" playing the run to the
+# desktop's table, a run sent by the page's button and ranked, today's game, calm failures.
+if(TARGET tamborel-scores)
+    add_test(NAME web_scores_in_chromium
+             COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/scores_test.py
+                     ${WEB_BUILD}/web $<TARGET_FILE:tamborel-scores> $<TARGET_FILE:scripted_run>
+                     $<TARGET_FILE:replay_bench>)
+    set_tests_properties(web_scores_in_chromium PROPERTIES TIMEOUT 600)
+endif()

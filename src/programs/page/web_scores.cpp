@@ -19,10 +19,14 @@ EM_JS(int, askedTableLength, (),
 EM_JS(void, takeAskedTable, (char* into, int size), {
     stringToUTF8(new URLSearchParams(location.search).get('scores') || String(), into, size);
 });
-EM_JS(void, tellWorldTable, (const char* url), { Module['tamborelWorldTable'](UTF8ToString(url)); });
-EM_JS(void, tellTableNews, (const char* text), { Module['tamborelTableSays'](UTF8ToString(text)); });
+EM_JS(bool, pageIsSecure, (), { return location.protocol == "https:"; });
+EM_JS(void, tellWorldTable, (const char* url),
+      { Module['tamborelWorldTable'](UTF8ToString(url)); });
+EM_JS(void, tellTableNews, (const char* text),
+      { Module['tamborelTableSays'](UTF8ToString(text)); });
 EM_JS(void, tellScoreLineWritten, (), { Module['tamborelScoreLineWritten'](); });
-EM_JS(void, tellRunEnded, (const char* replay), { Module['tamborelRunEnded'](UTF8ToString(replay)); });
+EM_JS(void, tellRunEnded, (const char* replay),
+      { Module['tamborelRunEnded'](UTF8ToString(replay)); });
 
 // The server's answer to /api/today the page was loaded with (scores_page.js); status -1: none.
 EM_JS(int, dayReplyStatus, (), {
@@ -42,10 +46,27 @@ std::string askedTable() {
     return text;
 }
 
-// What the browser's fetch needs: http://HOST:PORT, an IPv6 host in brackets.
-std::string fetchUrl(const scores_client::ServerAddress& address) {
+// What the browser's fetch needs: SCHEME://HOST:PORT, an IPv6 host in brackets.
+std::string fetchUrl(const scores_client::ServerAddress& address, bool secure) {
     const bool six = address.Host.find(':') != std::string::npos;
-    return "http://" + (six ? "[" + address.Host + "]" : address.Host) + ":" + address.Port;
+    return (secure ? "https://" : "http://") + (six ? "[" + address.Host + "]" : address.Host) +
+           ":" + address.Port;
+}
+
+// The server as the page's fetch reaches it: https://HOST[:PORT] as given (the browser speaks
+// TLS to the server's proxy), HOST:PORT as the desktop reads it, over https from a page served
+// so, which may fetch nothing else.
+std::string tableUrl(std::string asked, std::string& problem) {
+    const bool secure = asked.starts_with("https://");
+    if (secure) {
+        while (asked.ends_with('/'))
+            asked.pop_back();
+        problem = scores_client::serverAddress(asked.substr(8)).Problem;
+        return asked;
+    }
+    const scores_client::ServerAddress address = scores_client::serverAddress(asked);
+    problem = address.Problem;
+    return fetchUrl(address, !asked.starts_with("http://") && pageIsSecure());
 }
 
 } // namespace
@@ -56,12 +77,13 @@ bool worldTableWanted() {
         asked = TAMBOREL_WEB_SCORES;
     if (asked.empty())
         return false;
-    const scores_client::ServerAddress address = scores_client::serverAddress(asked);
-    if (!address.Problem.empty()) {
-        tellTableNews(("No world table: " + address.Problem + ".").c_str());
+    std::string problem;
+    const std::string url = tableUrl(asked, problem);
+    if (!problem.empty()) {
+        tellTableNews(("No world table: " + problem + ".").c_str());
         return false;
     }
-    tellWorldTable(fetchUrl(address).c_str());
+    tellWorldTable(url.c_str());
     return true;
 }
 
@@ -95,4 +117,6 @@ bool ScoreLineNotes::keep(const std::filesystem::path& path) {
     return kept;
 }
 
-void keepRunForTable(const std::string& replay) { tellRunEnded(replay.c_str()); }
+void keepRunForTable(const std::string& replay) {
+    tellRunEnded(replay.c_str());
+}
