@@ -48,10 +48,16 @@
     say('Asking the world table for today\'s game\u2026');
     fetch(server + '/api/today', { credentials: 'omit', cache: 'no-store' }).then(function (answer) {
       return answer.text().then(function (body) {
-        sessionStorage.setItem(HeldDayKey, JSON.stringify({ status: answer.status, body: body }));
+        try {
+          sessionStorage.setItem(HeldDayKey, JSON.stringify({ status: answer.status, body: body }));
+        } catch (refused) {
+          say('This browser cannot hold the day\'s game while the page loads: today\'s game ' +
+              'did not start.');
+          return;
+        }
         location.reload();
       });
-    }).catch(function () {
+    }, function () {
       say('Could not reach the world table: today\'s game did not start.');
     });
   }
