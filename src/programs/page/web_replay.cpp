@@ -44,7 +44,7 @@ EM_JS(void, tellPlayingAlone, (), { Module['tamborelNetworkAlone'](); });
 // The page's ?strength=NAME, one of the partner's strengths; the default otherwise. A name
 // longer than any strength's is cut short, and then none.
 EM_JS(void, takeAskedStrength, (char* into, int size),
-      { stringToUTF8(new URLSearchParams(location.search).get('strength') || '', into, size); });
+      { stringToUTF8(new URLSearchParams(location.search).get('strength') || "", into, size); });
 
 Strength pageStrength() {
     std::array<char, 16> asked{};
