@@ -18,6 +18,7 @@
 #include "hosts/sdl/sdl_host.hpp"
 #include "launch/command_line.hpp"
 #include "links/websocket/meeting_place.hpp"
+#include "programs/game/join_in_window.hpp"
 #include "rules/game.hpp"
 #include "scores/client/http_request.hpp"
 #include "scores/client/table_replies.hpp"
@@ -115,13 +116,21 @@ int play(const LaunchOptions& options, std::optional<long long> dayClockMs) {
     net::removeLeftGuestDirectories(std::filesystem::temp_directory_path(noTemporary));
     net::NetworkStart together;
     const GuestFilesForgotten forgotten{together};
-    // A host's window opens at once, to show what to give the friend while it waits.
+    // A host's window opens at once, to show what to give the friend while it waits; a guest's
+    // without an address, to ask for it.
+    const bool askAddress = options.JoinGame && options.JoinAddress.empty();
     std::optional<SdlHost> window;
-    if (options.HostGame)
+    if (options.HostGame || askAddress)
         window.emplace();
     try {
-        if (!meetFriend(options, say, together, window ? &*window : nullptr))
+        if (askAddress) {
+            std::optional<net::NetworkStart> met = joinInWindow(*window, gameVersion(), say);
+            if (!met)
+                return 0; // the player gave up
+            together = std::move(*met);
+        } else if (!meetFriend(options, say, together, window ? &*window : nullptr)) {
             return 1;
+        }
     } catch (const QuitRequested&) {
         return 0; // the window was closed, or the program stopped, while it waited
     }
@@ -248,7 +257,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if ((options.RollbackFrames >= 0 || options.InputDelayFrames >= 0) && !options.HostGame &&
-        options.JoinAddress.empty()) {
+        !options.JoinGame) {
         std::fprintf(stderr, "tamborel: --rollback-frames and --input-delay go with --host or "
                              "--join\n");
         return 2;
