@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int WidestRow = 64; // characters
+constexpr int WidestRow = 54; // characters that a row holds at least, at its scale
 
 // `line` cut into rows of at most `columns` characters, at spaces where it can be.
 std::vector<std::string> wrapped(std::string line, std::size_t columns) {

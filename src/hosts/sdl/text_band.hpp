@@ -20,9 +20,9 @@ struct PlacedLine {
     std::string Text;
 };
 
-// Every line left-aligned at one scale, at most 64 characters a row wide and never larger than
-// the hints' (hint_layout); a line longer than a row wraps at its spaces, except the cursor's,
-// which shows the part around the cursor. A row is ten scaled pixels high.
+// Every line left-aligned at one scale, at least 54 characters a row at the largest scale that
+// allows, never larger than the hints' (hint_layout); a line longer than a row wraps at its spaces,
+// except the cursor's, which shows the part around the cursor. A row is ten scaled pixels high.
 struct TextBandLayout {
     int Scale = 1;
     int Height = 0;
