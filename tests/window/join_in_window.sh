@@ -2,8 +2,8 @@
 # Joining without a terminal: `tamborel --join` with no address opens its window at once and
 # asks for the address in the band below the picture. A wrong code typed there is refused, said
 # in the title, the band and on stderr, and the player types again; the right address then meets
-# the real `tamborel --host`, and both windows go on to the game. Escape in the entry gives up,
-# with status 0.
+# the real `tamborel --host`, and both windows go on to the game. Escape in the entry, or while
+# it joins a host that never answers, gives up, with status 0.
 #   sh join_in_window.sh <tamborel binary> <source directory>
 set -u
 BINARY=$(realpath "$1")
@@ -13,8 +13,10 @@ GUEST_PID=
 GUEST_DIR=$SESSION_DIR/guest
 GUEST_WINDOW=
 HOST_WINDOW=
+SILENT_PID=
 end_guest() {
     if [ -n "$GUEST_PID" ] && process_alive "$GUEST_PID"; then kill -KILL "$GUEST_PID"; fi
+    if [ -n "$SILENT_PID" ]; then kill -KILL "$SILENT_PID" 2>/dev/null; fi
     end_session
 }
 trap end_guest EXIT
@@ -148,4 +150,30 @@ wait_until 30 "end of the guest after Escape" guest_ended
 wait "$GUEST_PID"
 STATUS=$?
 [ "$STATUS" = 0 ] || fail "Escape ended the guest with status $STATUS"
+
+# A host that takes the connection and never answers: the window says it is joining, answers
+# meanwhile, and Escape ends the try well before the meeting's 30 s.
+python3 -c '
+import socket, sys, time
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen()
+print(s.getsockname()[1], flush=True)
+time.sleep(120)' >"$SESSION_DIR/silent.port" &
+SILENT_PID=$!
+silent_port() { grep -q '^[0-9][0-9]*$' "$SESSION_DIR/silent.port"; }
+wait_until 30 "a port from the silent listener" silent_port
+start_guest
+wait_until 60 "a guest window asking for the address" guest_titled '^Tamborel - Join a friend'
+focus_guest
+SILENT="127.0.0.1:$(cat "$SESSION_DIR/silent.port")/ABCDEFGHJK"
+type_text "$SILENT"
+press Return
+wait_until 20 "the guest saying it joins" guest_titled "^Tamborel - Joining $SILENT\.\.\.\$"
+press Escape
+wait_until 20 "end of the guest after Escape while it joined" guest_ended
+wait "$GUEST_PID"
+STATUS=$?
+kill -KILL "$SILENT_PID" 2>/dev/null
+[ "$STATUS" = 0 ] || fail "Escape while it joined ended the guest with status $STATUS"
 echo "PASS: a guest without a terminal types the address in its window, a wrong one is said, a right one meets the host"
