@@ -24,6 +24,7 @@ struct OptionRow {
     std::string_view Help;
     void (*Set)(LaunchOptions& options, std::string_view value);
     std::string (*Choices)() = nullptr; // said after Help, where the choices come from a list
+    void (*SetWithout)(LaunchOptions& options) = nullptr; // a value in brackets left out
 };
 
 void setPartner(LaunchOptions& options, std::string_view value) {
@@ -76,7 +77,14 @@ void setHost(LaunchOptions& options, std::string_view value) {
         (failure != std::errc() || end != portText.end() || port < 1 || port > 65535))
         options.Error = "--host takes a port from 1 to 65535, not '" + std::string(value) + "'";
     options.HostPort = static_cast<unsigned short>(port);
-    if (!options.JoinAddress.empty())
+    if (options.JoinGame)
+        options.Error = "--host and --join cannot go together";
+}
+
+void setJoin(LaunchOptions& options, std::string_view address) {
+    options.JoinGame = true;
+    options.JoinAddress = address;
+    if (options.HostGame)
         options.Error = "--host and --join cannot go together";
 }
 
@@ -102,15 +110,15 @@ constexpr OptionRow Options[] = {
      "wait for a friend to join over the network, listening on every address of this machine "
      "(IPv4 and IPv6) or on ADDRESS only; the friend needs the code it shows",
      setHost},
-    {"--join", "ADDRESS",
-     "play in a friend's game at ADDRESS (HOST:PORT/CODE, as the host gave it)",
+    {"--join", "[ADDRESS]",
+     "play in a friend's game at ADDRESS (HOST:PORT/CODE, as the host gave it); without "
+     "ADDRESS the window asks for it",
      [](LaunchOptions& options, std::string_view value) {
-         options.JoinAddress = value;
+         setJoin(options, value);
          if (value.empty())
              options.Error = "--join needs an address";
-         if (options.HostGame)
-             options.Error = "--host and --join cannot go together";
-     }},
+     },
+     nullptr, [](LaunchOptions& options) { setJoin(options, {}); }},
     {"--submit", "URL FILE", "send the replay FILE to the world table at URL, show its ranks",
      [](LaunchOptions& options, std::string_view value) {
          options.SubmitUrl = value;
@@ -189,7 +197,10 @@ LaunchOptions parseCommandLine(std::span<const char* const> arguments) {
             }
             value = arguments[++at];
         }
-        row->Set(options, value);
+        if (mayGoWithout && !valueGiven && row->SetWithout)
+            row->SetWithout(options);
+        else
+            row->Set(options, value);
         if (!options.Error.empty())
             return options;
     }

@@ -21,7 +21,8 @@ struct LaunchOptions {
     bool HostGame = false;       // --host [[ADDRESS:]PORT]: wait for a friend to join
     unsigned short HostPort = 0; // the port asked for; 0 for the usual one
     std::string HostAddress;     // the one address to listen on; empty: every IPv4 and IPv6 one
-    std::string JoinAddress;     // --join ADDRESS: play in a friend's game
+    bool JoinGame = false;       // --join [ADDRESS]: play in a friend's game
+    std::string JoinAddress;     // the game's address; empty: the window asks for it
     std::string RelayAddress;    // --relay ADDRESS: with --host, meet through a relay
     std::string SubmitUrl;       // --submit URL FILE: send a replay to a world table, then end
     std::string SubmitFile;

@@ -154,8 +154,33 @@ TEST(CommandLine, HostWithOrWithoutAPortAndJoin) {
         EXPECT_EQ(options.HostAddress, c.Address) << c.Arguments.back();
     }
     EXPECT_NE(helpText().find("--host [[ADDRESS:]PORT]"), std::string::npos);
-    EXPECT_NE(helpText().find("--join ADDRESS"), std::string::npos);
+    EXPECT_NE(helpText().find("--join [ADDRESS]"), std::string::npos);
     EXPECT_EQ(parse({"--host", "--relay", "r:1"}).RelayAddress, "r:1");
+}
+
+TEST(CommandLine, JoinWithoutAnAddressAsksForItInTheWindow) {
+    const struct {
+        std::vector<const char*> Arguments;
+        bool Join;
+        const char* Address;
+        const char* Error;
+    } cases[] = {
+        {{}, false, "", ""},
+        {{"--join"}, true, "", ""},
+        {{"--join", "--partner", "red"}, true, "", ""},
+        {{"--join", "h:1/CODE"}, true, "h:1/CODE", ""},
+        {{"--join="}, true, "", "--join needs an address"},
+        {{"--join", "--host"}, true, "", "--host and --join cannot go together"},
+        {{"--host", "--join"}, true, "", "--host and --join cannot go together"},
+    };
+    for (const auto& c : cases) {
+        const LaunchOptions options = parse(c.Arguments);
+        const char* last = c.Arguments.empty() ? "" : c.Arguments.back();
+        EXPECT_EQ(options.JoinGame, c.Join) << last;
+        EXPECT_EQ(options.JoinAddress, c.Address) << last;
+        EXPECT_EQ(options.Error, c.Error) << last;
+    }
+    EXPECT_TRUE(parse({"--join", "--partner", "red"}).PartnerRed);
 }
 
 TEST(CommandLine, PlayingAheadInANetworkGameTakesFramesWithinBounds) {
@@ -200,7 +225,6 @@ TEST(CommandLine, AWrongPortOrAddressIsOneLine) {
         {{"--host=:7420"},
          "--host takes PORT or ADDRESS:PORT (an IPv6 address in brackets, [::1]:7420), not "
          "':7420'"},
-        {{"--join"}, "--join needs ADDRESS"},
         {{"--join="}, "--join needs an address"},
         {{"--host", "--join", "a:1"}, "--host and --join cannot go together"},
         {{"--join", "a:1", "--host"}, "--host and --join cannot go together"},

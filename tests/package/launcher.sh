@@ -80,12 +80,14 @@ take_screenshot
 close_window
 [ "$GAME_STATUS" = 0 ] || fail "closing the window ended tamborel with status $GAME_STATUS, not 0"
 
-# The entry's own Exec, and its action's "Play with a friend".
+# The entry's own Exec, and its actions' "Play with a friend" and "Join a friend's game".
 ENTRY=$ROOT/usr/share/applications/tamborel.desktop
 exec_path=$(sed -n '1,/^\[Desktop Action/ s/^Exec=//p' "$ENTRY")
 [ "$exec_path" = /usr/games/tamborel ] || fail "the desktop entry's Exec is '$exec_path'"
-action=$(sed -n '/^\[Desktop Action play-with-a-friend\]/,$ s/^Exec=//p' "$ENTRY")
+action=$(sed -n '/^\[Desktop Action play-with-a-friend\]/,$ s/^Exec=//p' "$ENTRY" | head -n 1)
 [ "$action" = "/usr/games/tamborel --host" ] || fail "the entry's action's Exec is '$action'"
+action=$(sed -n '/^\[Desktop Action join-a-friends-game\]/,$ s/^Exec=//p' "$ENTRY" | head -n 1)
+[ "$action" = "/usr/games/tamborel --join" ] || fail "the entry's join action's Exec is '$action'"
 start_in "$MENU_DIR" env -u XDG_DATA_HOME HOME="$HOME_DIR" "$ROOT$exec_path"
 wait_for_window
 take_screenshot # the terminal's picture was 0001: this one is 0002, beside it

@@ -26,25 +26,33 @@ double steadySeconds() {
 
 // The guest's side of a link while it meets: no wait past the meeting's deadline, whatever the
 // host sends, and what came counted, so that a link closed before anything came can be told apart.
+// `between`, when given, is called every tenth of a second of a wait (the window kept alive).
 struct WatchedLink : Transport {
-    WatchedLink(Transport& inner, double seconds)
-        : Inner(inner), Until(steadySeconds() + seconds) {}
+    WatchedLink(Transport& inner, double seconds, const std::function<void()>& between)
+        : Inner(inner), Until(steadySeconds() + seconds), Between(between) {}
     bool send(std::string_view message) override {
         return steadySeconds() < Until && Inner.send(message);
     }
     Received receive(std::string& into, double seconds) override {
-        const double left = Until - steadySeconds();
-        if (left <= 0)
-            return Received::Nothing;
-        const Received got = Inner.receive(into, std::min(seconds, left));
-        Came += got == Received::Message ? 1 : 0;
-        return got;
+        const double until = steadySeconds() + seconds;
+        for (;;) {
+            const double now = steadySeconds();
+            if (Until <= now)
+                return Received::Nothing;
+            const double left = std::max(0.0, std::min(until, Until) - now);
+            const Received got = Inner.receive(into, Between ? std::min(left, 0.1) : left);
+            Came += got == Received::Message ? 1 : 0;
+            if (got != Received::Nothing || !Between || steadySeconds() >= until)
+                return got;
+            Between();
+        }
     }
     void close() override { Inner.close(); }
     bool late() const { return steadySeconds() >= Until; }
 
     Transport& Inner;
     double Until;
+    const std::function<void()>& Between;
     long Came = 0;
 };
 
@@ -134,8 +142,8 @@ NetworkStart welcomeInRelayRoom(std::unique_ptr<Transport> relayLink, HostTerms 
 }
 
 NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room,
-                        double meetingSeconds) {
-    WatchedLink watched(*link, meetingSeconds);
+                        double meetingSeconds, const std::function<void()>& meanwhile) {
+    WatchedLink watched(*link, meetingSeconds, meanwhile);
     const Meeting met = joinHost(watched, version);
     if (!met.Met && watched.late())
         return noGame("the meeting with the host took longer than " +

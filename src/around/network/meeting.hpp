@@ -41,9 +41,11 @@ NetworkStart welcomeInRelayRoom(std::unique_ptr<Transport> relayLink, HostTerms 
 inline constexpr double GuestMeetingSeconds = 30;
 
 // The guest's side once the link to the host is there; `room` when it goes through a relay. The
-// meeting ends within `meetingSeconds`, whatever the host sends.
+// meeting ends within `meetingSeconds`, whatever the host sends; `meanwhile`, when given, is
+// called every tenth of a second of a wait.
 NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room,
-                        double meetingSeconds = GuestMeetingSeconds);
+                        double meetingSeconds = GuestMeetingSeconds,
+                        const std::function<void()>& meanwhile = {});
 
 // "HOST:PORT" of a relay given as that, or as "ws://HOST:PORT/...".
 std::string relayHostAndPort(std::string_view relayAddress);

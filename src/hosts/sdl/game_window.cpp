@@ -124,12 +124,17 @@ bool showScreen(GameWindow& window, const Screen& screen) {
 bool showScreenOn(GameWindow& window, const Screen& screen, SDL_Surface* surface) {
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
         return false;
-    const int band = window.Hints.Shown ? hintStripHeight(window.Hints, surface->w, surface->h) : 0;
+    const bool entry = !window.Entry.Lines.empty();
+    const int band = entry ? layOutTextBand(window.Entry, surface->w, surface->h).Height
+                     : window.Hints.Shown ? hintStripHeight(window.Hints, surface->w, surface->h)
+                                          : 0;
     const SDL_Rect target = letterboxIn(screen, surface->w, surface->h - band);
     const bool whole = window.NeedsShowing;
     if (whole)
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    if (whole && band > 0)
+    if (whole && entry)
+        drawTextBand(surface, window.Entry, band);
+    else if (whole && band > 0)
         drawHintStrip(surface, window.Hints, band);
     const bool drawn = hasByteChannels(surface->format)
                            ? drawInPlace(window, screen, surface, target)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/sdl/text_band.hpp"
 #include "platform/input/controller_hints.hpp"
 #include "platform/screen/sharp_scaling.hpp"
 
@@ -29,6 +30,7 @@ struct GameWindow {
     bool NeedsShowing = true;           // exposed or resized since last shown: redraw it all
     ControllerHints Hints; // shown in a band below the picture while a controller is plugged in
     std::string Notice;    // said in the title after the game's name, as while the game waits
+    TextBand Entry;        // lines shown in the band instead of the hints, when there are any
 };
 
 // Shows the screen in the window, letterboxed in black; false when nothing could be shown (a

@@ -7,10 +7,8 @@
 #include "hosts/sdl/hint_layout.hpp"
 #include "platform/screen/font.hpp"
 
-namespace {
-
-void drawText(SDL_Surface* surface, const std::string& text, int x, int y, int scale,
-              Uint32 colour) {
+void drawBandText(SDL_Surface* surface, const std::string& text, int x, int y, int scale,
+                  std::uint32_t colour) {
     for (const char c : text) {
         const Glyph& glyph = glyphFor(c);
         for (int row = 0; row < 8; ++row)
@@ -22,8 +20,6 @@ void drawText(SDL_Surface* surface, const std::string& text, int x, int y, int s
         x += 8 * scale;
     }
 }
-
-} // namespace
 
 int hintStripHeight(int windowWidth, int windowHeight) {
     return std::min(10 * hintScale(windowWidth, windowHeight), windowHeight / 4);
@@ -48,6 +44,6 @@ void drawHintStrip(SDL_Surface* surface, const ControllerHints& hints, int heigh
             SDL_FillRect(surface, &cell, SDL_MapRGB(surface->format, 255, 255, 255));
         }
         const Uint32 colour = hint.Chosen ? black : SDL_MapRGB(surface->format, 170, 170, 170);
-        drawText(surface, hint.Text, hint.X, top + hint.Y, scale, colour);
+        drawBandText(surface, hint.Text, hint.X, top + hint.Y, scale, colour);
     }
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "platform/input/controller_hints.hpp"
 
 struct SDL_Surface;
@@ -11,3 +14,6 @@ int hintStripHeight(const ControllerHints& hints, int windowWidth, int windowHei
 // Draws the hints into the band at the bottom of the surface, laid out by layOutHints, the one
 // pointed at in black on white.
 void drawHintStrip(SDL_Surface* surface, const ControllerHints& hints, int height);
+// One line in the game's font at `scale`, its top left corner at (x, y).
+void drawBandText(SDL_Surface* surface, const std::string& text, int x, int y, int scale,
+                  std::uint32_t colour);

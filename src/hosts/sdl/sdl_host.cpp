@@ -32,9 +32,27 @@ void takeScreenshot(SdlHost& host, const Screen& screen) {
                      result.Error.c_str());
 }
 
+bool asksToPaste(const SDL_KeyboardEvent& press) {
+    const bool ctrl = (press.keysym.mod & KMOD_CTRL) != 0 && (press.keysym.mod & KMOD_ALT) == 0;
+    const bool shift = (press.keysym.mod & KMOD_SHIFT) != 0;
+    return (ctrl && press.keysym.sym == SDLK_v) || (shift && press.keysym.sym == SDLK_INSERT);
+}
+
+// The clipboard's printable characters, each a key.
+void paste(std::deque<std::string>& keys) {
+    char* text = SDL_GetClipboardText();
+    if (text != nullptr)
+        appendTypedKeys(text, KMOD_NONE, keys);
+    SDL_free(text);
+}
+
 void takeKeyPress(SdlHost& host, const SDL_KeyboardEvent& press, const Screen& screen,
                   std::deque<std::string>& keys) {
     host.LastModifiers = press.keysym.mod;
+    if (host.TakesPaste && asksToPaste(press)) {
+        paste(keys);
+        return;
+    }
     switch (windowKeyOf(press)) {
     case WindowKey::ToggleFullscreen:
         if (!press.repeat)

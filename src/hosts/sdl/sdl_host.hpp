@@ -16,6 +16,7 @@ struct SdlHost : Host {
     int NextScreenshot = 1;     // the number of the next screenshot file to try
     unsigned LastModifiers = 0; // modifiers of the last key press, for the text it typed
     bool KeepsPace = true;      // sleeps to keep game time in step with real time; tests may not
+    bool TakesPaste = false;    // Ctrl+V and Shift+Insert type the clipboard's text, as keys
     std::deque<std::string> KeptKeys; // typed while the game waited, handed over at the next frame
 
     bool frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) override;

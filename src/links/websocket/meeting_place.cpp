@@ -136,15 +136,17 @@ NetworkStart hostGameViaRelay(std::string_view relayAddress, std::string_view ve
         waiting.Meanwhile);
 }
 
-NetworkStart joinGame(std::string_view address, std::string_view version) {
+NetworkStart joinGame(std::string_view address, std::string_view version,
+                      const std::function<void()>& meanwhile) {
     const double started = steadyNow();
     std::string problem;
-    std::unique_ptr<Transport> link = connectToGame(address, GuestMeetingSeconds, problem);
+    std::unique_ptr<Transport> link =
+        connectToGame(address, GuestMeetingSeconds, problem, meanwhile);
     if (!link)
         return noGame(problem);
     const bool room = readGameAddress(address)->RelayRoom;
-    return joinOnLink(std::move(link), version, room,
-                      GuestMeetingSeconds - (steadyNow() - started));
+    return joinOnLink(std::move(link), version, room, GuestMeetingSeconds - (steadyNow() - started),
+                      meanwhile);
 }
 
 } // namespace net

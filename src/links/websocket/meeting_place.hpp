@@ -41,8 +41,10 @@ NetworkStart hostGame(const HostPlace& place, std::string_view version,
 NetworkStart hostGameViaRelay(std::string_view relayAddress, std::string_view version,
                               const std::filesystem::path& directory, long minimumDelayFrames,
                               const Notice& say, const HostWaiting& waiting = {});
-// Meets the host at `address` within 30 s, whatever comes.
-NetworkStart joinGame(std::string_view address, std::string_view version);
+// Meets the host at `address` within 30 s, whatever comes; `meanwhile`, when given, is called
+// every tenth of a second of the wait (the window kept alive), and what it throws ends it.
+NetworkStart joinGame(std::string_view address, std::string_view version,
+                      const std::function<void()>& meanwhile = {});
 
 // The addresses of this machine a friend could reach with the code: "a.b.c.d:port/CODE", an
 // IPv6 one in brackets; only `address` when the host listens on that one alone.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <boost/asio/io_context.hpp>
 #include <chrono>
+#include <functional>
 
 namespace net {
 
@@ -31,6 +32,20 @@ void runUntil(boost::asio::io_context& io, Done done, SteadyClock::time_point de
             io.restart();
         if (io.run_one_until(deadline) == 0 && SteadyClock::now() >= deadline)
             return;
+    }
+}
+
+// The same in slices of a tenth of a second, `between` called after each one that ended with
+// nothing holding (the window kept alive); without `between`, one wait.
+template <typename Done>
+void runUntil(boost::asio::io_context& io, Done done, SteadyClock::time_point deadline,
+              const std::function<void()>& between) {
+    if (!between)
+        return runUntil(io, done, deadline);
+    while (!done() && SteadyClock::now() < deadline) {
+        runUntil(io, done, std::min(deadline, deadlineAfter(0.1)));
+        if (!done())
+            between();
     }
 }
 

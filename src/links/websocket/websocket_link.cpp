@@ -238,9 +238,10 @@ std::string reachProblem(std::string_view address, const beast::error_code& fail
 // Waits for an operation whose handler sets `failure`; a deadline passed cuts the connection.
 bool finished(asio::io_context& io, WebSocket& socket,
               const std::shared_ptr<std::optional<beast::error_code>>& failure,
-              std::chrono::steady_clock::time_point deadline) {
+              std::chrono::steady_clock::time_point deadline,
+              const std::function<void()>& between) {
     runUntil(
-        io, [&] { return failure->has_value(); }, deadline);
+        io, [&] { return failure->has_value(); }, deadline, between);
     if (failure->has_value())
         return !**failure;
     cut(socket);
@@ -268,7 +269,8 @@ std::unique_ptr<Transport> linkOnSocket(std::shared_ptr<asio::io_context> io,
 }
 
 std::unique_ptr<Transport> connectToGame(std::string_view address, double seconds,
-                                         std::string& problem) {
+                                         std::string& problem,
+                                         const std::function<void()>& meanwhile) {
     const std::optional<GameAddress> where = readGameAddress(address);
     if (!where) {
         problem = "'" + std::string(address) +
@@ -289,7 +291,7 @@ std::unique_ptr<Transport> connectToGame(std::string_view address, double second
             *failure = error;
         });
     runUntil(
-        *io, [&] { return failure->has_value(); }, deadline);
+        *io, [&] { return failure->has_value(); }, deadline, meanwhile);
     if (!failure->has_value()) {
         resolver.cancel();
         runUntil(
@@ -302,7 +304,7 @@ std::unique_ptr<Transport> connectToGame(std::string_view address, double second
         beast::get_lowest_layer(*socket).expires_at(deadline);
         beast::get_lowest_layer(*socket).async_connect(
             found, [failure](beast::error_code error, const tcp::endpoint&) { *failure = error; });
-        reached = finished(*io, *socket, failure, deadline);
+        reached = finished(*io, *socket, failure, deadline, meanwhile);
     }
     if (reached) {
         failure->reset();
@@ -314,7 +316,7 @@ std::unique_ptr<Transport> connectToGame(std::string_view address, double second
         socket->set_option(limits);
         socket->async_handshake(hostAndPort(where->Host, where->Port), where->Path,
                                 [failure](beast::error_code error) { *failure = error; });
-        reached = finished(*io, *socket, failure, deadline);
+        reached = finished(*io, *socket, failure, deadline, meanwhile);
     }
     if (!reached) {
         problem = reachProblem(address, **failure, seconds);

@@ -5,6 +5,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,8 +30,10 @@ std::unique_ptr<Transport> linkOnSocket(std::shared_ptr<boost::asio::io_context>
                                         std::deque<std::string> waiting, FarEnd end);
 
 // Connects to a game's address (around/network/game_address) within `seconds`. No value, and a
-// sentence in `problem`, when it cannot.
+// sentence in `problem`, when it cannot. `meanwhile`, when given, is called every tenth of a
+// second of the wait; what it throws ends the wait.
 std::unique_ptr<Transport> connectToGame(std::string_view address, double seconds,
-                                         std::string& problem);
+                                         std::string& problem,
+                                         const std::function<void()>& meanwhile = {});
 
 } // namespace net

@@ -18,6 +18,7 @@
 #include "hosts/sdl/sdl_host.hpp"
 #include "launch/command_line.hpp"
 #include "links/websocket/meeting_place.hpp"
+#include "programs/game/join_in_window.hpp"
 #include "rules/game.hpp"
 #include "scores/client/http_request.hpp"
 #include "scores/client/table_replies.hpp"
@@ -67,9 +68,17 @@ net::HostWaiting waitingIn(SdlHost& window) {
 }
 
 // Meets the friend of a network game before the game begins; no link when none was asked for.
-// A host's window, when there is one, shows meanwhile what to give the friend.
-bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::NetworkStart& together,
-                SdlHost* window) {
+// A host's window, when there is one, shows meanwhile what to give the friend; a guest's asks
+// for the address when none was given. The program's status when it is to end instead.
+std::optional<int> meetFriend(const LaunchOptions& options, const net::Notice& say,
+                              net::NetworkStart& together, SdlHost* window) {
+    if (options.JoinGame && options.JoinAddress.empty()) {
+        std::optional<net::NetworkStart> met = joinInWindow(*window, gameVersion(), say);
+        if (!met)
+            return 0; // the player gave up
+        together = std::move(*met);
+        return std::nullopt;
+    }
     const net::HostWaiting waiting = window ? waitingIn(*window) : net::HostWaiting{};
     if (options.HostGame && !options.RelayAddress.empty())
         together = net::hostGameViaRelay(options.RelayAddress, gameVersion(), ".", 1, say, waiting);
@@ -81,9 +90,9 @@ bool meetFriend(const LaunchOptions& options, const net::Notice& say, net::Netwo
         together = net::joinGame(options.JoinAddress, gameVersion());
     if ((options.HostGame || !options.JoinAddress.empty()) && !together.Link) {
         say(together.Problem);
-        return false;
+        return 1;
     }
-    return true;
+    return std::nullopt;
 }
 
 // How this side plays ahead of the friend in play: the command line's, else the defaults.
@@ -115,13 +124,15 @@ int play(const LaunchOptions& options, std::optional<long long> dayClockMs) {
     net::removeLeftGuestDirectories(std::filesystem::temp_directory_path(noTemporary));
     net::NetworkStart together;
     const GuestFilesForgotten forgotten{together};
-    // A host's window opens at once, to show what to give the friend while it waits.
+    // A host's window opens at once, to show what to give the friend while it waits; a guest's
+    // without an address, to ask for it.
     std::optional<SdlHost> window;
-    if (options.HostGame)
+    if (options.HostGame || (options.JoinGame && options.JoinAddress.empty()))
         window.emplace();
     try {
-        if (!meetFriend(options, say, together, window ? &*window : nullptr))
-            return 1;
+        if (const std::optional<int> status =
+                meetFriend(options, say, together, window ? &*window : nullptr))
+            return *status;
     } catch (const QuitRequested&) {
         return 0; // the window was closed, or the program stopped, while it waited
     }
@@ -248,7 +259,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if ((options.RollbackFrames >= 0 || options.InputDelayFrames >= 0) && !options.HostGame &&
-        options.JoinAddress.empty()) {
+        !options.JoinGame) {
         std::fprintf(stderr, "tamborel: --rollback-frames and --input-delay go with --host or "
                              "--join\n");
         return 2;
