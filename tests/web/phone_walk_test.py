@@ -22,7 +22,7 @@ sys.path.insert(0, HERE)
 from devtools import Browser, serve  # noqa: E402
 from page_test import STARTED, fail, file_bytes, screen_rows, type_keys, wait_for_text  # noqa: E402
 from touch_test import LANDSCAPE, PORTRAIT, THUMB, centre, check_layout, emulate_phone, \
-    end_by_touch, open_on_phone, tap_answer, tap_at  # noqa: E402
+    end_by_touch, name_by_touch, open_on_phone, play_by_answers, tap_answer, tap_at  # noqa: E402
 
 # The key test's questions and the cluster key that answers each.
 KEY_TEST = {
@@ -202,11 +202,7 @@ def keys_area(browser):
 
 def a_game(browser, name):
     """A game begun by the answers; the boss page and back; quit, a name, the table."""
-    wait_for_text(browser, "Pieces that will confront you:", row=1)
-    tap_answer(browser, "Go")
-    wait_for_text(browser, "n reduces speed      m increases speed", row=11)
-    tap_answer(browser, "Play")
-    wait_for_text(browser, "sp=", row=22)
+    play_by_answers(browser)
     tap_at(browser, centre(browser, "#touch-redUp"))
     tap_answer(browser, "boss")
     wait_for_text(browser, "Dear Sir:", row=7)
@@ -216,12 +212,7 @@ def a_game(browser, name):
                         "document.body.dataset.waiting", 20, "the game again") == "played":
         tap_answer(browser, "quit")
     wait_for_text(browser, "Enter your name:?", row=1)
-    browser.wait_for("document.activeElement.id === 'touch-field'", 20, "the text field focused")
-    if name:
-        browser.call("Input.insertText", text=name)
-        wait_for_text(browser, "Enter your name:? " + name, row=1)
-    tap_at(browser, centre(browser, "#touch-enter"))
-    wait_for_text(browser, "Play again?  <Y/n>")
+    name_by_touch(browser, name)
 
 
 def main():

@@ -91,6 +91,26 @@ def reach_menu_by_touch(browser):
     wait_for_text(browser, "3 to play", row=9)
 
 
+def play_by_answers(browser):
+    """From the difficulty screen, "Go" and "Play": a game."""
+    wait_for_text(browser, "Pieces that will confront you:", row=1)
+    tap_answer(browser, "Go")
+    wait_for_text(browser, "n reduces speed      m increases speed", row=11)
+    tap_answer(browser, "Play")
+    wait_for_text(browser, "sp=", row=22)
+
+
+def name_by_touch(browser, name):
+    """At the name prompt, the name (if any) put in the text field and the touch Enter tapped:
+    the table's rows."""
+    browser.wait_for("document.activeElement.id === 'touch-field'", 20, "the text field focused")
+    if name:
+        browser.call("Input.insertText", text=name)
+        wait_for_text(browser, "Enter your name:? " + name, row=1)
+    tap_at(browser, centre(browser, "#touch-enter"))
+    return wait_for_text(browser, "Play again?  <Y/n>")
+
+
 def check_layout(browser, width, height):
     """The picture 4:3 and not smaller than the room around the controls gives; every control
     inside the screen, at least thumb-sized, none over the picture."""
@@ -174,11 +194,7 @@ def check_clusters(browser, what):
 def play_by_touch(browser, name, what):
     wait_for_text(browser, "Pieces that will confront you:", row=1)
     tap_answer(browser, "Level +")
-    wait_for_text(browser, "Pieces that will confront you:", row=1)
-    tap_answer(browser, "Go")
-    wait_for_text(browser, "n reduces speed      m increases speed", row=11)
-    tap_answer(browser, "Play")
-    wait_for_text(browser, "sp=", row=22)
+    play_by_answers(browser)
     check_clusters(browser, what)
     check_still(browser, what)
     tap_answer(browser, "quit")
