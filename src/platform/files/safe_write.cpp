@@ -18,7 +18,7 @@
 #include "platform/files/file_bytes.hpp"
 #include "platform/files/file_target.hpp"
 #include "platform/files/staged_copy.hpp"
-#include "platform/files/write_at.hpp"
+#include "platform/files/whole_at.hpp"
 
 namespace fs = std::filesystem;
 
