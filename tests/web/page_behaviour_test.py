@@ -14,8 +14,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
 from devtools import Browser, serve  # noqa: E402
-from page_test import (STARTED, fail, leave_keyboard_page, open_at_menu,  # noqa: E402
-                       play_from_menu, type_keys, wait_for_text)
+from page_test import (STARTED, fail, leave_keyboard_page, load_keyboard,  # noqa: E402
+                       open_at_menu, play_from_menu, type_keys, wait_for_text)
 
 # TAMBOREL.CFG with the boss key "o" and the quit key "p", the others as by default.
 REBOUND = ["o", "p", "t", "v", "d", "f", "c", "r", "i", "m", "j", "k", "n", "u"]
@@ -71,12 +71,7 @@ def main():
         open_at_menu(browser, url)
         check_keys_line(browser, "b", "q", "by default")
 
-        browser.evaluate("Module.FS.writeFile('/tamborel/TAMBOREL.CFG', new Uint8Array([%s]))"
-                         % ",".join(str(b) for b in REBOUND_FILE))
-        type_keys(browser, ["2"])
-        wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-        type_keys(browser, ["l"])
-        wait_for_text(browser, "LOADED", row=5)
+        load_keyboard(browser, REBOUND_FILE)
         check_keys_line(browser, "o", "p", "once the keys are loaded")
         leave_keyboard_page(browser)
 

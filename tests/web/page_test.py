@@ -134,6 +134,21 @@ def save_keyboard(browser, said="CUSTOM KEYBOARD SAVED"):
     wait_for_text(browser, said, row=4)
 
 
+def write_keyboard_file(browser, data):
+    """TAMBOREL.CFG in the page's copy of the files, as bytes."""
+    browser.evaluate("Module.FS.writeFile('/tamborel/TAMBOREL.CFG', new Uint8Array([%s]))"
+                     % ",".join(str(b) for b in data))
+
+
+def load_keyboard(browser, data):
+    """From the menu, the key file written as `data` and loaded by the custom input area."""
+    write_keyboard_file(browser, data)
+    type_keys(browser, ["2"])
+    wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+    type_keys(browser, ["l"])
+    wait_for_text(browser, "LOADED", row=5)
+
+
 def leave_keyboard_page(browser):
     """From a page of the custom input area's, Enter and "x" back to the menu."""
     type_keys(browser, ["\r"])
