@@ -16,9 +16,9 @@ sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
 from devtools import Browser, serve  # noqa: E402
 from page_test import fail, logical_screen, wait_for_text  # noqa: E402
-from touch_test import LANDSCAPE, PORTRAIT, THUMB, centre, check_layout, emulate_phone, \
-    end_by_touch, name_by_touch, open_on_phone, play_by_answers, reach_menu_by_touch, \
-    tap_answer, tap_at  # noqa: E402
+from touch_test import LANDSCAPE, PORTRAIT, centre, check_layout, check_thumb_sized, \
+    emulate_phone, end_by_touch, name_by_touch, open_on_phone, play_by_answers, \
+    reach_menu_by_touch, tap_answer, tap_at  # noqa: E402
 
 FRAMES = {"red": (0xAA, 0x00, 0x00), "purple": (0xAA, 0x00, 0xAA)}  # palette colours 4 and 5
 BITS = {"red": 1, "purple": 2}
@@ -60,11 +60,8 @@ def check_controls(browser, width, height):
     for colour, place, cluster in got["controls"]:
         if place is None:
             fail("at %dx%d there is no %s control" % (width, height, colour))
+        check_thumb_sized(width, height, "the %s control" % colour, place)
         l, t, r, b = place
-        if r - l < THUMB or b - t < THUMB:
-            fail("at %dx%d the %s control is %gx%g" % (width, height, colour, r - l, b - t))
-        if l < 0 or t < 0 or r > width or b > height:
-            fail("at %dx%d the %s control is off the screen: %s" % (width, height, colour, place))
         if cluster != "touch-" + colour:
             fail("at %dx%d the %s control is in %r, not under its keys" % (width, height, colour,
                                                                            cluster))

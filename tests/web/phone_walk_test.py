@@ -21,8 +21,9 @@ sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
 from devtools import Browser, serve  # noqa: E402
 from page_test import STARTED, fail, file_bytes, screen_rows, type_keys, wait_for_text  # noqa: E402
-from touch_test import LANDSCAPE, PORTRAIT, THUMB, centre, check_layout, emulate_phone, \
-    end_by_touch, name_by_touch, open_on_phone, play_by_answers, tap_answer, tap_at  # noqa: E402
+from touch_test import LANDSCAPE, PORTRAIT, centre, check_layout, check_thumb_sized, \
+    emulate_phone, end_by_touch, load_by_touch, name_by_touch, open_on_phone, play_by_answers, \
+    tap_answer, tap_at  # noqa: E402
 
 # The key test's questions and the cluster key that answers each.
 KEY_TEST = {
@@ -77,11 +78,8 @@ def check_bar(browser, width, height):
         fail("at %dx%d the bar is %d px wider than it is shown" % (width, height, got["wide"]))
     if len(got["buttons"]) < 8:
         fail("at %dx%d the bar shows only %s" % (width, height, got["buttons"]))
-    for name, (l, t, r, b) in got["buttons"]:
-        if r - l < THUMB or b - t < THUMB:
-            fail("at %dx%d the bar's %r is %gx%g" % (width, height, name, r - l, b - t))
-        if l < 0 or t < 0 or r > width or b > height:
-            fail("at %dx%d the bar's %r is off the screen: %s" % (width, height, name, (l, t, r, b)))
+    for name, place in got["buttons"]:
+        check_thumb_sized(width, height, "the bar's %r" % name, place)
     if sideways:
         tap_at(browser, centre(browser, "#touch-menu"))
         browser.wait_for("!document.body.classList.contains('menu-open')", 10, "the menu shut")
@@ -177,10 +175,7 @@ def save_and_load(browser, saved):
         fail("TAMBOREL.CFG holds %r, not %r" % (file_bytes(browser, "TAMBOREL.CFG"), saved))
     tap_answer(browser, "Continue")
     wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-    tap_answer(browser, "Load")
-    wait_for_text(browser, "LOADED", row=5)
-    tap_answer(browser, "Continue")
-    wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+    load_by_touch(browser, "LOADED")
 
 
 def keys_area(browser):
@@ -188,10 +183,7 @@ def keys_area(browser):
     again by Enter alone but the empty one, saved and loaded."""
     tap_answer(browser, "Keys")
     wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-    tap_answer(browser, "Load")
-    wait_for_text(browser, "EXISTS", row=5)
-    tap_answer(browser, "Continue")
-    wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+    load_by_touch(browser, "EXISTS")
     change_keys(browser, CHANGES)
     save_and_load(browser, keys_file(b""))
     change_keys(browser, AGAIN)
