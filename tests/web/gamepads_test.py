@@ -10,13 +10,12 @@ again, its Back the boss key; the game ends at "Play again?".
 """
 import os
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
+from devtools import served_page  # noqa: E402
 from page_test import (STARTED, fail, load_keyboard, logical_screen, screen_rows,  # noqa: E402
                        type_keys, wait_for_text)
 
@@ -183,8 +182,7 @@ def answer_key_test(browser):
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
+    with served_page(web_dir) as (url, browser):
         browser.before_every_page(FAKE_PADS)
         browser.before_every_page("testPads.connect(0, 'standard'); testPads.connect(1, '');")
         browser.open(url)

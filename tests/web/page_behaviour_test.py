@@ -8,12 +8,11 @@ cannot start, opened from disk or without WebAssembly, says what to do.
 """
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
+from devtools import served_page  # noqa: E402
 from page_test import (STARTED, fail, leave_keyboard_page, load_keyboard,  # noqa: E402
                        open_at_menu, play_from_menu, type_keys, wait_for_text)
 
@@ -66,8 +65,7 @@ def check_end_and_again(browser):
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
+    with served_page(web_dir) as (url, browser):
         open_at_menu(browser, url)
         check_keys_line(browser, "b", "q", "by default")
 

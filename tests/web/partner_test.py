@@ -8,12 +8,11 @@ keeps to; then purple is handed back.
 """
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
+from devtools import served_page  # noqa: E402
 from page_test import fail, logical_screen, open_at_menu, play_from_menu, quit_to_name  # noqa: E402
 
 PURPLE_FRAME = 5  # palette index of purple, which frames every purple block
@@ -44,8 +43,7 @@ def control(browser, colour):
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
+    with served_page(web_dir) as (url, browser):
         open_at_menu(browser, url)
         if control(browser, "purple") != "purple: you":
             fail("the purple control shows %r before a press" % control(browser, "purple"))

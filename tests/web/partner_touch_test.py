@@ -9,12 +9,11 @@ nothing is typed, and a second tap hands the colour back.
 """
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
+from devtools import served_page  # noqa: E402
 from page_test import fail, logical_screen, wait_for_text  # noqa: E402
 from touch_test import LANDSCAPE, PORTRAIT, centre, check_layout, check_thumb_sized, \
     emulate_phone, end_by_touch, name_by_touch, open_on_phone, play_by_answers, \
@@ -101,8 +100,7 @@ def play_with_partner(browser, colour):
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
+    with served_page(web_dir) as (url, browser):
         open_on_phone(browser, url)
         check_controls(browser, *LANDSCAPE)
 

@@ -13,13 +13,12 @@ answers leave room for (its size is printed).
 """
 import os
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
+from devtools import served_page  # noqa: E402
 from page_test import STARTED, fail, file_bytes, screen_rows, type_keys, wait_for_text  # noqa: E402
 from touch_test import LANDSCAPE, PORTRAIT, centre, check_layout, check_thumb_sized, \
     emulate_phone, end_by_touch, load_by_touch, name_by_touch, open_on_phone, play_by_answers, \
@@ -209,8 +208,7 @@ def a_game(browser, name):
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
+    with served_page(web_dir) as (url, browser):
         emulate_phone(browser, *LANDSCAPE)
         browser.open(url)
         begin_at_half_a_second(browser, by_key=False)

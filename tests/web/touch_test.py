@@ -9,13 +9,12 @@ dragging, pinching nor tapping twice scrolls or zooms the page.
 """
 import os
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
+from devtools import served_page  # noqa: E402
 from gamepads_test import SWAPPED_UP, tops  # noqa: E402
 from page_test import STARTED, fail, wait_for_text, write_keyboard_file  # noqa: E402
 
@@ -228,8 +227,7 @@ def play_by_touch(browser, name, what):
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
+    with served_page(web_dir) as (url, browser):
         open_on_phone(browser, url)
         reach_menu_by_touch(browser)
         write_keyboard_file(browser, SWAPPED_UP)
