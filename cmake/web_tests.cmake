@@ -1,6 +1,19 @@
 # Tests of the browser build, run from the desktop's build: `make web` has built build-web.
 set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
 
+# tamborel_chromium_test(NAME SCRIPT [TIMEOUT SECONDS] [ARGUMENT...]): web_NAME_in_chromium, which
+# runs tests/web/SCRIPT.py on the page's folder and the arguments after it (300 s unless told).
+function(tamborel_chromium_test name script)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIMEOUT" "")
+    if(NOT arg_TIMEOUT)
+        set(arg_TIMEOUT 300)
+    endif()
+    add_test(NAME web_${name}_in_chromium
+             COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/${script}.py ${WEB_BUILD}/web
+                     ${arg_UNPARSED_ARGUMENTS})
+    set_tests_properties(web_${name}_in_chromium PROPERTIES TIMEOUT ${arg_TIMEOUT})
+endfunction()
+
 # The key translation, the gamepads and the touch answers of the page are plain code, tested
 # here without a browser, against a root of the page's host's own folders and the rules'
 # bindings the tests type.
@@ -48,92 +61,59 @@ add_test(NAME web_page_in_chromium
 set_tests_properties(web_page_in_chromium PROPERTIES TIMEOUT 300)
 
 # Scripted gamepads in place of the browser's, in headless Chromium.
-add_test(NAME web_gamepads_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/gamepads_test.py ${WEB_BUILD}/web)
-set_tests_properties(web_gamepads_in_chromium PROPERTIES TIMEOUT 300)
+tamborel_chromium_test(gamepads gamepads_test)
 
 # The page's storage: two tabs of one profile, storage refusing or cleared, the files' size limit.
-add_test(NAME web_storage_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/storage_test.py ${WEB_BUILD}/web)
-set_tests_properties(web_storage_in_chromium PROPERTIES TIMEOUT 300)
+tamborel_chromium_test(storage storage_test)
 
 # A screen drawn while the canvas has no size, shown once it has one.
-add_test(NAME web_canvas_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/canvas_test.py ${WEB_BUILD}/web)
-set_tests_properties(web_canvas_in_chromium PROPERTIES TIMEOUT 300)
+tamborel_chromium_test(canvas canvas_test)
 
 # The keys line, the boss key's disguise, the end of the game and a failed start, in Chromium.
-add_test(NAME web_page_behaviour_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/page_behaviour_test.py
-                 ${WEB_BUILD}/web)
-set_tests_properties(web_page_behaviour_in_chromium PROPERTIES TIMEOUT 300)
+tamborel_chromium_test(page_behaviour page_behaviour_test)
 
 # Replays in Chromium: saved by the page's button, a native one played to the same table, bad
 # files refused.
-add_test(NAME web_replays_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/replay_test.py ${WEB_BUILD}/web
-                 $<TARGET_FILE:scripted_run> $<TARGET_FILE:replay_bench>)
-set_tests_properties(web_replays_in_chromium PROPERTIES TIMEOUT 300)
+tamborel_chromium_test(replays replay_test $<TARGET_FILE:scripted_run> $<TARGET_FILE:replay_bench>)
 
 # The page on a phone, in both orientations: answers tapped, both clusters held at once, a name
 # typed into the text field, and no scrolling or zooming under touches.
-add_test(NAME web_touch_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/touch_test.py ${WEB_BUILD}/web)
-set_tests_properties(web_touch_in_chromium PROPERTIES TIMEOUT 300)
+tamborel_chromium_test(touch touch_test)
 
 # Installable, and opening with no network once served.
-add_test(NAME web_offline_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/offline_test.py ${WEB_BUILD}/web)
-set_tests_properties(web_offline_in_chromium PROPERTIES TIMEOUT 300)
+tamborel_chromium_test(offline offline_test)
 
 # Purple handed to the computer by the page's control: its pieces move while no purple key is
 # typed; then it is handed back.
-add_test(NAME web_partner_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/partner_test.py ${WEB_BUILD}/web)
-set_tests_properties(web_partner_in_chromium PROPERTIES TIMEOUT 300)
+tamborel_chromium_test(partner partner_test)
 
 # Playing with a friend through a relay on 127.0.0.1: page with page, and the window under Xvfb
 # hosting with the page joining, to the same table; either side leaving mid-game; the page joining
 # the window's own port, the window stopped and going on meanwhile; the relay ended mid-game; a
 # room that is not open, a relay that is not there, an address that cannot be read.
-add_test(NAME web_network_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/network_test.py ${WEB_BUILD}/web
-                 $<TARGET_FILE:tamborel-relay> $<TARGET_FILE:tamborel>)
-set_tests_properties(web_network_in_chromium PROPERTIES TIMEOUT 600)
+tamborel_chromium_test(network network_test TIMEOUT 600
+                       $<TARGET_FILE:tamborel-relay> $<TARGET_FILE:tamborel>)
 
 # The partner's two controls on a phone, landscape and portrait: under their clusters,
 # thumb-sized, over nothing else, and each hands its colour to the computer and back in a game.
-add_test(NAME web_partner_touch_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/partner_touch_test.py
-                 ${WEB_BUILD}/web)
-set_tests_properties(web_partner_touch_in_chromium PROPERTIES TIMEOUT 300)
+tamborel_chromium_test(partner_touch partner_touch_test)
 
 # A phone through every page by touch alone, a wrong answer and a key prompt left by their own
 # answers, Begin at half a second, the bar thumb-sized and on the screen both ways held.
-add_test(NAME web_phone_walk_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/phone_walk_test.py
-                 ${WEB_BUILD}/web)
-set_tests_properties(web_phone_walk_in_chromium PROPERTIES TIMEOUT 300)
+tamborel_chromium_test(phone_walk phone_walk_test)
 
 # The installed page updates whole: a build served after another shows within one reload, the
 # open page says a new version is ready, and no page runs another build's script.
-add_test(NAME web_updates_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/update_test.py ${WEB_BUILD}/web)
-set_tests_properties(web_updates_in_chromium PROPERTIES TIMEOUT 300)
+tamborel_chromium_test(updates update_test)
 
 # Real time kept however many keys come: a replay with a key every four frames, and the partner
 # on both colours.
-add_test(NAME web_pace_in_chromium
-         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/pace_test.py ${WEB_BUILD}/web)
-set_tests_properties(web_pace_in_chromium PROPERTIES TIMEOUT 300)
+tamborel_chromium_test(pace pace_test)
 
 # The world table from the page, a real tamborel-scores on 127.0.0.1 with its table in a
 # temporary SQLite file: the tables with a name holding <script>, "watch" playing the run to the
 # desktop's table, a run sent by the page's button and ranked, today's game, calm failures.
 if(TARGET tamborel-scores)
-    add_test(NAME web_scores_in_chromium
-             COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/scores_test.py
-                     ${WEB_BUILD}/web $<TARGET_FILE:tamborel-scores> $<TARGET_FILE:scripted_run>
-                     $<TARGET_FILE:replay_bench>)
-    set_tests_properties(web_scores_in_chromium PROPERTIES TIMEOUT 600)
+    tamborel_chromium_test(scores scores_test TIMEOUT 600 $<TARGET_FILE:tamborel-scores>
+                           $<TARGET_FILE:scripted_run> $<TARGET_FILE:replay_bench>)
 endif()

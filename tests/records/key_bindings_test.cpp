@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <unistd.h>
 
 #include "pages/change_keyboard.hpp"
@@ -61,6 +62,27 @@ void typeAnswers(TestGame& t, const std::vector<std::string>& answers) {
         t.press({" "});
     }
     t.press({" "}); // leaves the summary page
+}
+
+// The answers typed to changeKeyboard (each as typed, then the binding it gives), the
+// keyboard saved as `bytes` and loaded back over the defaults.
+void savedAndLoaded(TestGame& t, std::span<const std::pair<std::string, std::string>> answers,
+                    const std::string& bytes) {
+    std::vector<std::string> typed, expected;
+    for (const auto& [in, out] : answers) {
+        typed.push_back(in);
+        expected.push_back(out);
+    }
+    typeAnswers(t, typed);
+    changeKeyboard(t.game);
+    ASSERT_EQ(bindingsOf(t.game.Bindings), expected);
+    t.press({"\r"});
+    saveKeyboard(t.game);
+    EXPECT_EQ(readBytes(t.dir / "TAMBOREL.CFG"), bytes);
+    setDefaultBindings(t.game.Bindings);
+    t.press({"\r"});
+    loadKeyboard(t.game);
+    EXPECT_EQ(bindingsOf(t.game.Bindings), expected);
 }
 
 } // namespace
@@ -255,22 +277,9 @@ TEST_F(KeyBindingsTest, AnswersInQuotesAreSavedInQuotesAndLoadBack) {
         {"\",\"", ","},   {"b", "b"},       {"\"  x \"", "  x "}, {"\"x\"", "x"}, {"a\"b", "a\"b"},
         {"j", "j"},       {"k", "k"},       {"n", "n"},           {"u", "u"},
     };
-    std::vector<std::string> typed, expected;
-    for (const auto& [in, out] : answers) {
-        typed.push_back(in);
-        expected.push_back(out);
-    }
-    typeAnswers(t, typed);
-    changeKeyboard(t.game);
-    ASSERT_EQ(bindingsOf(t.game.Bindings), expected);
-    t.press({"\r"});
-    saveKeyboard(t.game);
-    EXPECT_EQ(readBytes(cfg()), "\" a\"\r\n\"a \"\r\n\"a,b\"\r\n\" \"\r\n\"q,\"\r\n\",\"\r\nb\r\n"
-                                "\"  x \"\r\nx\r\na\"b\r\nj\r\nk\r\nn\r\nu\r\n\x1a");
-    setDefaultBindings(t.game.Bindings);
-    t.press({"\r"});
-    loadKeyboard(t.game);
-    EXPECT_EQ(bindingsOf(t.game.Bindings), expected);
+    savedAndLoaded(t, answers,
+                   "\" a\"\r\n\"a \"\r\n\"a,b\"\r\n\" \"\r\n\"q,\"\r\n\",\"\r\nb\r\n"
+                   "\"  x \"\r\nx\r\na\"b\r\nj\r\nk\r\nn\r\nu\r\n\x1a");
 }
 
 TEST_F(KeyBindingsTest, EachBindingHasTheFileLineThatGivesItBack) {
@@ -313,25 +322,10 @@ TEST_F(KeyBindingsTest, EveryAcceptedAnswerSavesAndLoadsBack) {
         {"\"q\"", "q"},  {"  z  ", "z"},     {"\"\"", ""}, {"a b", "a b"},   {"~", "~"},
         {"a,b\rK", "K"}, {"\"m n\"", "m n"}, {"0", "0"},   {"x\"", "x\""},
     };
-    std::vector<std::string> typed, expected;
-    for (const auto& [in, out] : answers) {
-        typed.push_back(in);
-        expected.push_back(out);
-    }
-    typeAnswers(t, typed);
-    changeKeyboard(t.game);
-    ASSERT_EQ(bindingsOf(t.game.Bindings), expected);
-    t.press({"\r"});
-    saveKeyboard(t.game);
     std::string bytes;
-    for (const auto& line : expected)
-        bytes += line + "\r\n";
-    EXPECT_EQ(readBytes(cfg()), bytes + "\x1a");
-
-    setDefaultBindings(t.game.Bindings);
-    t.press({"\r"});
-    loadKeyboard(t.game);
-    EXPECT_EQ(bindingsOf(t.game.Bindings), expected);
+    for (const auto& answer : answers)
+        bytes += answer.second + "\r\n";
+    savedAndLoaded(t, answers, bytes + "\x1a");
 }
 
 TEST_F(KeyBindingsTest, AKeyboardThatCannotBeSavedIsSaidSo) {

@@ -8,8 +8,8 @@
 namespace {
 
 // A new game on level 0 at the slowest speed, as the difficulty and speed screens leave it.
-struct ScriptedRun : PlayTest {
-    ScriptedRun() {
+struct NewGame : PlayGame {
+    NewGame() {
         g.Level = 0;
         g.Score = 0;
         for (const Player player : {Red, Purple})
@@ -17,6 +17,8 @@ struct ScriptedRun : PlayTest {
         setUpPlayfield(g);
     }
 };
+
+struct ScriptedRun : ::testing::Test, NewGame {};
 
 } // namespace
 
@@ -61,29 +63,47 @@ TEST_F(ScriptedRun, WalkSlideLandRemoveAColumnAndSteerThePurplePiece) {
     EXPECT_EQ(pixel(s, 319, 177), 7);
 }
 
-TEST_F(ScriptedRun, TheQuitKeyEndsTheGameAndTheLoop) {
-    t.host.send(0.05, "d");
-    t.host.send(0.10, "q");
-    t.host.type(0.20, "Eve\r");
-    t.host.send(0.50, "n");
-    t.host.StopAt = 60;
-    runMainLoop(g);
-    EXPECT_EQ(g.GameState, QuitWanted);
-    EXPECT_EQ(readBytes(t.dir / "score.txt"), "99999Eve\r\n\x1a");
-}
-
-TEST_F(ScriptedRun, ABlockedEntryEndsTheGame) {
-    t.host.send(0.05, "j"); // purple one step, to x 280
-    t.host.send(0.10, "d"); // red one step
-    t.host.send(0.15, "c"); // red slides and lands against the purple piece
-    t.host.send(0.20, "n"); // purple is blocked at once and lands where it stands: its own
-                            // cell (36, 11) now blocks the next purple piece at the entry
-    t.host.type(0.30, "Flo\r");
-    t.host.send(0.60, "y");
-    t.host.StopAt = 60;
-    runMainLoop(g);
-    EXPECT_EQ(g.GameState, NewGameWanted);
-    EXPECT_EQ(readBytes(t.dir / "score.txt"), "99999Flo\r\n\x1a");
+TEST(ScriptedRunEnd, TheQuitKeyOrABlockedEntryEndsTheGameAndTheLoop) {
+    struct Timed {
+        double at;
+        const char* text;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Timed> keys;
+        Timed name, again; // the name typed and the answer to "Play again?"
+        int state;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"the quit key",
+         {{0.05, "d"}, {0.10, "q"}},
+         {0.20, "Eve\r"},
+         {0.50, "n"},
+         QuitWanted,
+         "99999Eve\r\n\x1a"},
+        {"a blocked entry",
+         {{0.05, "j"},  // purple one step, to x 280
+          {0.10, "d"},  // red one step
+          {0.15, "c"},  // red slides and lands against the purple piece
+          {0.20, "n"}}, // purple is blocked at once and lands where it stands: its own
+                        // cell (36, 11) now blocks the next purple piece at the entry
+         {0.30, "Flo\r"},
+         {0.60, "y"},
+         NewGameWanted,
+         "99999Flo\r\n\x1a"},
+    };
+    for (const Case& c : cases) {
+        NewGame run;
+        for (const Timed& key : c.keys)
+            run.t.host.send(key.at, key.text);
+        run.t.host.type(c.name.at, c.name.text);
+        run.t.host.send(c.again.at, c.again.text);
+        run.t.host.StopAt = 60;
+        runMainLoop(run.g);
+        EXPECT_EQ(run.g.GameState, c.state) << c.what;
+        EXPECT_EQ(readBytes(run.t.dir / "score.txt"), c.file) << c.what;
+    }
 }
 
 TEST(Program, RunsGamesUntilThePlayerQuits) {

@@ -120,31 +120,34 @@ TEST_F(Walls, FullColumnAtTheEdgeIsClearedAndNothingMoves) {
     }
 }
 
-TEST_F(Walls, NeighbouringFullColumnsAfterARedLanding) {
-    singleCellPieces(g);
-    fillColumn(s, 20);
-    fillColumn(s, 21);
-    fillColumn(s, 19, 5, 9);
-    fillCell(s, 5, 15);
-    fillCell(s, 30, 15); // right of the gap: stays
-    scanWalls(g, Red);
-    // Column 20 goes and 0..19 move right; the former column 19 stands in 20 and is not full,
-    // then 21 goes and everything left of it moves right once more.
-    EXPECT_EQ(fieldCells(s), PiecesAtEntry + columnOf(21, 5, 9) + blocks({{7, 15}, {30, 15}}));
-    EXPECT_EQ(g.Score, 2);
-}
-
-TEST_F(Walls, NeighbouringFullColumnsAfterAPurpleLanding) {
-    singleCellPieces(g);
-    fillColumn(s, 20);
-    fillColumn(s, 21);
-    fillColumn(s, 22, 10, 19);
-    fillCell(s, 33, 6);
-    fillCell(s, 5, 15); // left of the gap: stays
-    scanWalls(g, Purple);
-    // Column 20 goes and the full 21 moves into it; the repeated test of 20 removes it too.
-    EXPECT_EQ(fieldCells(s), PiecesAtEntry + columnOf(20, 10, 19) + blocks({{31, 6}, {5, 15}}));
-    EXPECT_EQ(g.Score, 2);
+TEST_F(Walls, NeighbouringFullColumnsAreBothCleared) {
+    struct Case {
+        Player landed;
+        int partialColumn, firstRow, lastRow; // beside the full columns 20 and 21
+        std::vector<Place> cells;
+        FieldCells after; // besides the pieces
+    };
+    const Case cases[] = {
+        // Column 20 goes and 0..19 move right; the former column 19 stands in 20 and is not
+        // full, then 21 goes and everything left of it moves right once more. The cell right of
+        // the gap stays.
+        {Red, 19, 5, 9, {{5, 15}, {30, 15}}, columnOf(21, 5, 9) + blocks({{7, 15}, {30, 15}})},
+        // Column 20 goes and the full 21 moves into it; the repeated test of 20 removes it too.
+        // The cell left of the gap stays.
+        {Purple, 22, 10, 19, {{33, 6}, {5, 15}}, columnOf(20, 10, 19) + blocks({{31, 6}, {5, 15}})},
+    };
+    for (const Case& c : cases) {
+        PlayGame fresh;
+        singleCellPieces(fresh.g);
+        fillColumn(fresh.s, 20);
+        fillColumn(fresh.s, 21);
+        fillColumn(fresh.s, c.partialColumn, c.firstRow, c.lastRow);
+        for (const auto& [column, row] : c.cells)
+            fillCell(fresh.s, column, row);
+        scanWalls(fresh.g, c.landed);
+        EXPECT_EQ(fieldCells(fresh.s), PiecesAtEntry + c.after) << c.landed;
+        EXPECT_EQ(fresh.g.Score, 2) << c.landed;
+    }
 }
 
 TEST_F(Walls, AColumnFullButForTheCellUnderThePieceInFlightStays) {

@@ -11,6 +11,7 @@
 #include "hosts/sdl/sdl_host.hpp"
 #include "platform/screen/screen.hpp"
 #include "sdl/virtual_pad.hpp"
+#include "support/held_repeat.hpp"
 #include "support/named_bindings.hpp"
 
 namespace {
@@ -279,18 +280,7 @@ TEST_F(ControllerTest, AHeldMoveRepeatsAfterAPauseAndStopsWhenLetGo) {
         else
             pad.hold(h.In.Button);
         const std::vector<double> moments = momentsOfKeys(*this, 1.5);
-        ASSERT_FALSE(moments.empty());
-        EXPECT_EQ(moments[0], pressedAt) << "the first key comes at once";
-        if (h.Repeats) {
-            ASSERT_GE(moments.size(), 3u);
-            EXPECT_EQ(moments[1], pressedAt + 0.5) << "the first repeat, half a second later";
-            for (std::size_t i = 2; i < moments.size(); ++i) {
-                const double gap = moments[i] - moments[i - 1];
-                EXPECT_TRUE(gap >= 1.0 / 30 && gap < 1.0 / 30 + FrameStep) << "gap " << gap;
-            }
-        } else {
-            EXPECT_EQ(moments.size(), 1u) << "no repeat";
-        }
+        expectHeldRepeats(moments, pressedAt, h.Repeats, FrameStep);
         if (h.In.Stick != 0)
             pad.leftStickY(0);
         else

@@ -7,15 +7,14 @@ the screen changed is the picture put whole.
 """
 import os
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
-from page_test import (STARTED, canvas_lit, fail, logical_screen, reach_menu,  # noqa: E402
-                       type_keys, wait_for_text)
+from devtools import served_page  # noqa: E402
+from page_test import (STARTED, canvas_lit, fail, logical_screen, open_at_menu,  # noqa: E402
+                       reach_menu, type_keys, wait_for_text)
 
 
 def lit_pixels(browser):
@@ -53,11 +52,8 @@ def check_changed_rows_make_the_whole(browser):
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
-        browser.open(url)
-        browser.wait_for(STARTED, 30, "the first picture")
-        reach_menu(browser)
+    with served_page(web_dir) as (url, browser):
+        open_at_menu(browser, url)
         # The canvas loses its size as the page's own sizing never makes it: no resize is asked.
         size = browser.evaluate("""(() => {
             const canvas = document.getElementById('screen');

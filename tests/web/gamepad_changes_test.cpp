@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/web/gamepad_changes.hpp"
+#include "support/held_repeat.hpp"
 #include "support/named_bindings.hpp"
 
 namespace {
@@ -236,18 +237,7 @@ TEST_F(GamepadsTest, AHeldMoveRepeatsAfterAPauseAndStopsWhenLetGo) {
             for (std::size_t i = look().size(); i > 0; --i)
                 moments.push_back(at);
         }
-        ASSERT_FALSE(moments.empty());
-        EXPECT_EQ(moments[0], pressedAt) << "the first key comes at once";
-        if (h.Repeats) {
-            ASSERT_GE(moments.size(), 3u);
-            EXPECT_EQ(moments[1], pressedAt + 0.5) << "the first repeat, half a second later";
-            for (std::size_t i = 2; i < moments.size(); ++i) {
-                const double gap = moments[i] - moments[i - 1];
-                EXPECT_TRUE(gap >= 1.0 / 30 && gap < 1.0 / 30 + LookStep) << "gap " << gap;
-            }
-        } else {
-            EXPECT_EQ(moments.size(), 1u) << "no repeat";
-        }
+        expectHeldRepeats(moments, pressedAt, h.Repeats, LookStep);
         pad(0).Buttons[h.Button] = false;
         EXPECT_EQ(looks(1.0), Keys{}) << "let go, it stops";
     }

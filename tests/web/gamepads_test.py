@@ -10,14 +10,14 @@ again, its Back the boss key; the game ends at "Play again?".
 """
 import os
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
-from page_test import STARTED, fail, logical_screen, screen_rows, type_keys, wait_for_text  # noqa: E402
+from devtools import served_page  # noqa: E402
+from page_test import (STARTED, fail, load_keyboard, logical_screen, screen_rows,  # noqa: E402
+                       type_keys, wait_for_text)
 
 # Pads as the Gamepad API gives them: a fresh snapshot at every look, an empty slot where one was
 # removed. A tap holds a button down until the page has looked twice, so that it is seen once
@@ -182,8 +182,7 @@ def answer_key_test(browser):
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
+    with served_page(web_dir) as (url, browser):
         browser.before_every_page(FAKE_PADS)
         browser.before_every_page("testPads.connect(0, 'standard'); testPads.connect(1, '');")
         browser.open(url)
@@ -208,12 +207,7 @@ def main():
         answer_key_test(browser)
         wait_for_text(browser, "3 to play", row=9)
 
-        browser.evaluate("Module.FS.writeFile('/tamborel/TAMBOREL.CFG', new Uint8Array([%s]))"
-                         % ",".join(str(b) for b in SWAPPED_UP))
-        type_keys(browser, ["2"])
-        wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-        type_keys(browser, ["l"])
-        wait_for_text(browser, "LOADED", row=5)
+        load_keyboard(browser, SWAPPED_UP)
         start_for(browser, 0, "Continue")
         wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
         type_keys(browser, ["x"])

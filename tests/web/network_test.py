@@ -120,6 +120,20 @@ def start_playing(typist, watcher):
         wait_for_text(browser, "sp= ", row=22)
 
 
+def play_on_alone(browser, rng, name):
+    """A few moves, "q" and the name: the score.txt the page's storage then holds."""
+    type_keys(browser, random_moves(rng, 4) + ["q"])
+    wait_for_text(browser, "Enter your name:?", row=1)
+    type_keys(browser, list(name) + ["\r"])
+    wait_for_text(browser, "Play again?")
+    return stored_bytes(browser, "score.txt") or b""
+
+
+def kept_line(scores, name):
+    """Whether the score file holds a line of this name (its score in any letters)."""
+    return re.search(rb"^\d+[a-z]*" + name.encode() + rb"\r$", scores, re.M) is not None
+
+
 def table_rows(rows):
     """The rows above the frame round "Play again?", whose colours cycle."""
     again = next(i for i, row in enumerate(rows) if "Play again?" in row)
@@ -163,12 +177,8 @@ def page_with_page(url, relay_port, work, rng):
             start_playing(host, leaving)
             type_keys(leaving, random_moves(rng, 4))
         wait_for_status(host, LEFT)
-        type_keys(host, random_moves(rng, 4) + ["q"])
-        wait_for_text(host, "Enter your name:?", row=1)
-        type_keys(host, list("Solo") + ["\r"])
-        wait_for_text(host, "Play again?")
-        kept = stored_bytes(host, "score.txt") or b""
-        check(re.search(rb"^\d+[a-z]*Solo\r$", kept, re.M) is not None,
+        kept = play_on_alone(host, rng, "Solo")
+        check(kept_line(kept, "Solo"),
               "with the guest gone the host page plays on alone and keeps its line",
               " (it holds %r)" % kept)
 
@@ -363,13 +373,8 @@ def window_with_page(url, relay_port, work, program, rng, x):
               and "its score is kept on this page" in status(page),
               "the window killed: the page says the other left, and that the game is its own now",
               " (it says %r)" % status(page))
-        type_keys(page, random_moves(rng, 4) + ["q"])
-        wait_for_text(page, "Enter your name:?", row=1)
-        type_keys(page, list("Alone") + ["\r"])
-        wait_for_text(page, "Play again?")
-        kept = stored_bytes(page, "score.txt") or b""
-        check(re.search(rb"^\d+[a-z]*Alone\r$", kept, re.M) is not None
-              and b"win" not in kept,
+        kept = play_on_alone(page, rng, "Alone")
+        check(kept_line(kept, "Alone") and b"win" not in kept,
               "with the window killed the page plays on, its own line alone in its storage",
               " (it holds %r)" % kept)
 
@@ -424,12 +429,8 @@ def relay_ends(url, relay_program, work, program, rng, x):
                   "the relay ended mid-game: the page and the window both say so at once, and "
                   "not that the other left", " (%r; %r)" % (status(page), window.said()))
 
-            type_keys(page, random_moves(rng, 4) + ["q"])
-            wait_for_text(page, "Enter your name:?", row=1)
-            type_keys(page, list("Guest") + ["\r"])
-            wait_for_text(page, "Play again?")
-            kept = stored_bytes(page, "score.txt") or b""
-            check(re.search(rb"^\d+[a-z]*Guest\r$", kept, re.M) is not None,
+            kept = play_on_alone(page, rng, "Guest")
+            check(kept_line(kept, "Guest"),
                   "the page plays on alone, its line in its own storage", " (it holds %r)" % kept)
             window.press(*random_moves(rng, 4), "q")
             window.wait_for_text("Enter your name:?")

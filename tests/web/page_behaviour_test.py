@@ -8,13 +8,13 @@ cannot start, opened from disk or without WebAssembly, says what to do.
 """
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
-from page_test import STARTED, fail, reach_menu, type_keys, wait_for_text  # noqa: E402
+from devtools import served_page  # noqa: E402
+from page_test import (STARTED, fail, leave_keyboard_page, load_keyboard,  # noqa: E402
+                       open_at_menu, play_from_menu, type_keys, wait_for_text)
 
 # TAMBOREL.CFG with the boss key "o" and the quit key "p", the others as by default.
 REBOUND = ["o", "p", "t", "v", "d", "f", "c", "r", "i", "m", "j", "k", "n", "u"]
@@ -65,31 +65,15 @@ def check_end_and_again(browser):
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
-        browser.open(url)
-        browser.wait_for(STARTED, 30, "the first picture")
-        reach_menu(browser)
+    with served_page(web_dir) as (url, browser):
+        open_at_menu(browser, url)
         check_keys_line(browser, "b", "q", "by default")
 
-        browser.evaluate("Module.FS.writeFile('/tamborel/TAMBOREL.CFG', new Uint8Array([%s]))"
-                         % ",".join(str(b) for b in REBOUND_FILE))
-        type_keys(browser, ["2"])
-        wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-        type_keys(browser, ["l"])
-        wait_for_text(browser, "LOADED", row=5)
+        load_keyboard(browser, REBOUND_FILE)
         check_keys_line(browser, "o", "p", "once the keys are loaded")
-        type_keys(browser, ["\r"])
-        wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-        type_keys(browser, ["x"])
-        wait_for_text(browser, "3 to play", row=9)
+        leave_keyboard_page(browser)
 
-        type_keys(browser, ["3"])
-        wait_for_text(browser, "Pieces that will confront you:", row=1)
-        type_keys(browser, ["\r"])
-        wait_for_text(browser, "n reduces speed      m increases speed", row=11)
-        type_keys(browser, ["\r"])
-        wait_for_text(browser, "sp= ", row=22)
+        play_from_menu(browser)
         check_boss_disguise(browser)
         check_end_and_again(browser)
 

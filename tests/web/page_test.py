@@ -101,6 +101,71 @@ def reach_menu(browser):
     wait_for_text(browser, "3 to play", row=9)
 
 
+def open_at_menu(browser, url):
+    browser.open(url)
+    browser.wait_for(STARTED, 30, "the first picture")
+    reach_menu(browser)
+
+
+def play_from_menu(browser):
+    """"3", then Enter on the difficulty and the speed screens: a game at level 0."""
+    type_keys(browser, ["3"])
+    play_from_difficulty(browser)
+
+
+def play_from_difficulty(browser):
+    wait_for_text(browser, "Pieces that will confront you:", row=1)
+    type_keys(browser, ["\r"])
+    wait_for_text(browser, "n reduces speed      m increases speed", row=11)
+    type_keys(browser, ["\r"])
+    wait_for_text(browser, "sp= ", row=22)
+
+
+def quit_to_name(browser):
+    type_keys(browser, ["q"])
+    wait_for_text(browser, "Enter your name:?", row=1)
+
+
+def save_keyboard(browser, said="CUSTOM KEYBOARD SAVED"):
+    """From the menu into the custom input area, and "s": the page then says `said`."""
+    type_keys(browser, ["2"])
+    wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+    type_keys(browser, ["s"])
+    wait_for_text(browser, said, row=4)
+
+
+def write_keyboard_file(browser, data):
+    """TAMBOREL.CFG in the page's copy of the files, as bytes."""
+    browser.evaluate("Module.FS.writeFile('/tamborel/TAMBOREL.CFG', new Uint8Array([%s]))"
+                     % ",".join(str(b) for b in data))
+
+
+def load_keyboard(browser, data):
+    """From the menu, the key file written as `data` and loaded by the custom input area."""
+    write_keyboard_file(browser, data)
+    type_keys(browser, ["2"])
+    wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+    type_keys(browser, ["l"])
+    wait_for_text(browser, "LOADED", row=5)
+
+
+def leave_keyboard_page(browser):
+    """From a page of the custom input area's, Enter and "x" back to the menu."""
+    type_keys(browser, ["\r"])
+    wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+    type_keys(browser, ["x"])
+    wait_for_text(browser, "3 to play", row=9)
+
+
+def wait_until_stored(browser, name, content, what, seconds=10):
+    """Until IndexedDB holds `content` for the file; else fails, saying `what`."""
+    deadline = time.monotonic() + seconds
+    while stored_bytes(browser, name) != content:
+        if time.monotonic() > deadline:
+            fail(what)
+        time.sleep(0.05)
+
+
 def check_no_scrolling(browser):
     """With a page made taller than the window, the game's keys do not scroll it."""
     browser.evaluate("""(() => {
@@ -229,22 +294,10 @@ def main():
             if browser.evaluate("document.activeElement.id") != "screen":
                 fail("the canvas does not have the focus when the page opens")
             reach_menu(browser)
-            type_keys(browser, ["2"])
-            wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-            type_keys(browser, ["s"])
-            wait_for_text(browser, "CUSTOM KEYBOARD SAVED", row=4)
-            type_keys(browser, ["\r"])
-            wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-            type_keys(browser, ["x"])
-            wait_for_text(browser, "3 to play", row=9)
-            type_keys(browser, ["3"])
-            wait_for_text(browser, "Pieces that will confront you:", row=1)
-            type_keys(browser, ["\r"])
-            wait_for_text(browser, "n reduces speed      m increases speed", row=11)
-            type_keys(browser, ["\r"])
-            wait_for_text(browser, "sp= ", row=22)
-            type_keys(browser, ["q"])
-            wait_for_text(browser, "Enter your name:?", row=1)
+            save_keyboard(browser)
+            leave_keyboard_page(browser)
+            play_from_menu(browser)
+            quit_to_name(browser)
             type_keys(browser, list("Web") + ["\r"])
             table = wait_for_text(browser, "Play again?  <Y/n>")
             if not any(re.search(r"\d+ Web$", r.rstrip()) for r in table):
@@ -257,11 +310,7 @@ def main():
             if keys != default_keys:
                 fail("TAMBOREL.CFG holds %r, the desktop writes %r" % (keys, default_keys))
             browser.wait_for("true", 1)
-            deadline = time.monotonic() + 10
-            while stored_bytes(browser, "score.txt") != scores:
-                if time.monotonic() > deadline:
-                    fail("score.txt did not reach IndexedDB")
-                time.sleep(0.05)
+            wait_until_stored(browser, "score.txt", scores, "score.txt did not reach IndexedDB")
 
             browser.press("F12", key_code=123)
             header = wait_for_file(os.path.join(downloads, "tamborel-0001.png"))[:24]
@@ -292,15 +341,9 @@ def main():
             browser.open("file://" + offline)
             browser.wait_for(STARTED, 30, "the first picture of the page opened from disk")
             reach_menu(browser)
-            type_keys(browser, ["2"])
-            wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-            type_keys(browser, ["s"])
-            wait_for_text(browser, "CUSTOM KEYBOARD SAVED", row=4)
-            deadline = time.monotonic() + 10
-            while stored_bytes(browser, "TAMBOREL.CFG") != default_keys:
-                if time.monotonic() > deadline:
-                    fail("the page opened from disk kept no TAMBOREL.CFG")
-                time.sleep(0.05)
+            save_keyboard(browser)
+            wait_until_stored(browser, "TAMBOREL.CFG", default_keys,
+                              "the page opened from disk kept no TAMBOREL.CFG")
 
         # A browser that keeps no storage for the page, as in some private modes: the game says
         # it could not save, as of a directory it cannot write, and goes on.
@@ -310,10 +353,7 @@ def main():
             browser.open(url)
             browser.wait_for(STARTED, 30, "the first picture without storage")
             reach_menu(browser)
-            type_keys(browser, ["2"])
-            wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-            type_keys(browser, ["s"])
-            wait_for_text(browser, "COULD NOT SAVE KEYBOARD", row=4)
+            save_keyboard(browser, "COULD NOT SAVE KEYBOARD")
             type_keys(browser, ["\r"])
             wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
             if "private mode" not in browser.evaluate("document.getElementById('status').textContent"):

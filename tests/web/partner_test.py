@@ -8,13 +8,12 @@ keeps to; then purple is handed back.
 """
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
-from page_test import STARTED, fail, logical_screen, reach_menu, type_keys, wait_for_text  # noqa: E402
+from devtools import served_page  # noqa: E402
+from page_test import fail, logical_screen, open_at_menu, play_from_menu, quit_to_name  # noqa: E402
 
 PURPLE_FRAME = 5  # palette index of purple, which frames every purple block
 ENTRY_ROWS = range(10, 15)  # a piece that only walks covers rows 10 to 14 of the field
@@ -44,11 +43,8 @@ def control(browser, colour):
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
-        browser.open(url)
-        browser.wait_for(STARTED, 30, "the first picture")
-        reach_menu(browser)
+    with served_page(web_dir) as (url, browser):
+        open_at_menu(browser, url)
         if control(browser, "purple") != "purple: you":
             fail("the purple control shows %r before a press" % control(browser, "purple"))
         browser.evaluate("document.getElementById('partner-purple').click()")
@@ -58,12 +54,7 @@ def main():
         if browser.evaluate("document.activeElement.id") != "screen":
             fail("the control kept the focus from the game")
 
-        type_keys(browser, ["3"])
-        wait_for_text(browser, "Pieces that will confront you:", row=1)
-        type_keys(browser, ["\r"])
-        wait_for_text(browser, "n reduces speed      m increases speed", row=11)
-        type_keys(browser, ["\r"])
-        wait_for_text(browser, "sp= ", row=22)
+        play_from_menu(browser)
 
         # Only the computer moves purple up or down: no key is typed from here on.
         seen = set()
@@ -78,8 +69,7 @@ def main():
         if control(browser, "purple") != "purple: you" or \
                 browser.evaluate("Module.tamborelPartners") != 0:
             fail("purple was not handed back: the control shows %r" % control(browser, "purple"))
-        type_keys(browser, ["q"])
-        wait_for_text(browser, "Enter your name:?", row=1)
+        quit_to_name(browser)
     print("1 passed, 0 failed")
 
 

@@ -9,15 +9,15 @@ nothing is typed, and a second tap hands the colour back.
 """
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
+from devtools import served_page  # noqa: E402
 from page_test import fail, logical_screen, wait_for_text  # noqa: E402
-from touch_test import LANDSCAPE, PORTRAIT, THUMB, centre, check_layout, emulate_phone, \
-    end_by_touch, open_on_phone, reach_menu_by_touch, tap_answer, tap_at  # noqa: E402
+from touch_test import LANDSCAPE, PORTRAIT, centre, check_layout, check_thumb_sized, \
+    emulate_phone, end_by_touch, name_by_touch, open_on_phone, play_by_answers, \
+    reach_menu_by_touch, tap_answer, tap_at  # noqa: E402
 
 FRAMES = {"red": (0xAA, 0x00, 0x00), "purple": (0xAA, 0x00, 0xAA)}  # palette colours 4 and 5
 BITS = {"red": 1, "purple": 2}
@@ -59,11 +59,8 @@ def check_controls(browser, width, height):
     for colour, place, cluster in got["controls"]:
         if place is None:
             fail("at %dx%d there is no %s control" % (width, height, colour))
+        check_thumb_sized(width, height, "the %s control" % colour, place)
         l, t, r, b = place
-        if r - l < THUMB or b - t < THUMB:
-            fail("at %dx%d the %s control is %gx%g" % (width, height, colour, r - l, b - t))
-        if l < 0 or t < 0 or r > width or b > height:
-            fail("at %dx%d the %s control is off the screen: %s" % (width, height, colour, place))
         if cluster != "touch-" + colour:
             fail("at %dx%d the %s control is in %r, not under its keys" % (width, height, colour,
                                                                            cluster))
@@ -86,11 +83,7 @@ def hand_over(browser, colour, to_computer):
 def play_with_partner(browser, colour):
     """A game started by the strip's answers; the colour handed over in play; its pieces then
     move up or down though nothing is typed; handed back; the game quit."""
-    wait_for_text(browser, "Pieces that will confront you:", row=1)
-    tap_answer(browser, "Go")
-    wait_for_text(browser, "n reduces speed      m increases speed", row=11)
-    tap_answer(browser, "Play")
-    wait_for_text(browser, "sp=", row=22)
+    play_by_answers(browser)
     hand_over(browser, colour, True)
     seen = set()
     for _ in range(1200):
@@ -102,17 +95,12 @@ def play_with_partner(browser, colour):
     hand_over(browser, colour, False)
     tap_answer(browser, "quit")
     wait_for_text(browser, "Enter your name:?", row=1)
-    browser.wait_for("document.activeElement.id === 'touch-field'", 20, "the text field focused")
-    browser.call("Input.insertText", text="Cpu")
-    wait_for_text(browser, "Enter your name:? Cpu", row=1)
-    tap_at(browser, centre(browser, "#touch-enter"))
-    wait_for_text(browser, "Play again?  <Y/n>")
+    name_by_touch(browser, "Cpu")
 
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
+    with served_page(web_dir) as (url, browser):
         open_on_phone(browser, url)
         check_controls(browser, *LANDSCAPE)
 

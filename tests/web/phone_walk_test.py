@@ -13,16 +13,16 @@ answers leave room for (its size is printed).
 """
 import os
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
+from devtools import served_page  # noqa: E402
 from page_test import STARTED, fail, file_bytes, screen_rows, type_keys, wait_for_text  # noqa: E402
-from touch_test import LANDSCAPE, PORTRAIT, THUMB, centre, check_layout, emulate_phone, \
-    end_by_touch, open_on_phone, tap_answer, tap_at  # noqa: E402
+from touch_test import LANDSCAPE, PORTRAIT, centre, check_layout, check_thumb_sized, \
+    emulate_phone, end_by_touch, load_by_touch, name_by_touch, open_on_phone, play_by_answers, \
+    tap_answer, tap_at  # noqa: E402
 
 # The key test's questions and the cluster key that answers each.
 KEY_TEST = {
@@ -77,11 +77,8 @@ def check_bar(browser, width, height):
         fail("at %dx%d the bar is %d px wider than it is shown" % (width, height, got["wide"]))
     if len(got["buttons"]) < 8:
         fail("at %dx%d the bar shows only %s" % (width, height, got["buttons"]))
-    for name, (l, t, r, b) in got["buttons"]:
-        if r - l < THUMB or b - t < THUMB:
-            fail("at %dx%d the bar's %r is %gx%g" % (width, height, name, r - l, b - t))
-        if l < 0 or t < 0 or r > width or b > height:
-            fail("at %dx%d the bar's %r is off the screen: %s" % (width, height, name, (l, t, r, b)))
+    for name, place in got["buttons"]:
+        check_thumb_sized(width, height, "the bar's %r" % name, place)
     if sideways:
         tap_at(browser, centre(browser, "#touch-menu"))
         browser.wait_for("!document.body.classList.contains('menu-open')", 10, "the menu shut")
@@ -177,10 +174,7 @@ def save_and_load(browser, saved):
         fail("TAMBOREL.CFG holds %r, not %r" % (file_bytes(browser, "TAMBOREL.CFG"), saved))
     tap_answer(browser, "Continue")
     wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-    tap_answer(browser, "Load")
-    wait_for_text(browser, "LOADED", row=5)
-    tap_answer(browser, "Continue")
-    wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+    load_by_touch(browser, "LOADED")
 
 
 def keys_area(browser):
@@ -188,10 +182,7 @@ def keys_area(browser):
     again by Enter alone but the empty one, saved and loaded."""
     tap_answer(browser, "Keys")
     wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-    tap_answer(browser, "Load")
-    wait_for_text(browser, "EXISTS", row=5)
-    tap_answer(browser, "Continue")
-    wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+    load_by_touch(browser, "EXISTS")
     change_keys(browser, CHANGES)
     save_and_load(browser, keys_file(b""))
     change_keys(browser, AGAIN)
@@ -202,11 +193,7 @@ def keys_area(browser):
 
 def a_game(browser, name):
     """A game begun by the answers; the boss page and back; quit, a name, the table."""
-    wait_for_text(browser, "Pieces that will confront you:", row=1)
-    tap_answer(browser, "Go")
-    wait_for_text(browser, "n reduces speed      m increases speed", row=11)
-    tap_answer(browser, "Play")
-    wait_for_text(browser, "sp=", row=22)
+    play_by_answers(browser)
     tap_at(browser, centre(browser, "#touch-redUp"))
     tap_answer(browser, "boss")
     wait_for_text(browser, "Dear Sir:", row=7)
@@ -216,18 +203,12 @@ def a_game(browser, name):
                         "document.body.dataset.waiting", 20, "the game again") == "played":
         tap_answer(browser, "quit")
     wait_for_text(browser, "Enter your name:?", row=1)
-    browser.wait_for("document.activeElement.id === 'touch-field'", 20, "the text field focused")
-    if name:
-        browser.call("Input.insertText", text=name)
-        wait_for_text(browser, "Enter your name:? " + name, row=1)
-    tap_at(browser, centre(browser, "#touch-enter"))
-    wait_for_text(browser, "Play again?  <Y/n>")
+    name_by_touch(browser, name)
 
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
+    with served_page(web_dir) as (url, browser):
         emulate_phone(browser, *LANDSCAPE)
         browser.open(url)
         begin_at_half_a_second(browser, by_key=False)

@@ -16,8 +16,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
 from devtools import Browser, serve  # noqa: E402
-from page_test import (STARTED, fail, file_bytes, reach_menu, stored_bytes, type_keys,  # noqa: E402
-                       wait_for_text)
+from page_test import (STARTED, fail, file_bytes, leave_keyboard_page,  # noqa: E402
+                       play_from_difficulty, play_from_menu, quit_to_name, reach_menu,
+                       save_keyboard, stored_bytes, type_keys, wait_for_text)
 
 MOST_FILE_BYTES = 16 << 20  # as the game reads
 
@@ -53,14 +54,8 @@ SLOW_STORAGE = """(() => {
 
 def to_name_prompt(tab):
     """From the menu through a game quit at once to the name prompt."""
-    type_keys(tab, ["3"])
-    wait_for_text(tab, "Pieces that will confront you:", row=1)
-    type_keys(tab, ["\r"])
-    wait_for_text(tab, "n reduces speed      m increases speed", row=11)
-    type_keys(tab, ["\r"])
-    wait_for_text(tab, "sp= ", row=22)
-    type_keys(tab, ["q"])
-    wait_for_text(tab, "Enter your name:?", row=1)
+    play_from_menu(tab)
+    quit_to_name(tab)
 
 
 def table_names(rows):
@@ -73,14 +68,8 @@ def stored_names(tab):
 
 
 def save_keys(tab):
-    type_keys(tab, ["2"])
-    wait_for_text(tab, "CUSTOM INPUT AREA", row=4)
-    type_keys(tab, ["s"])
-    wait_for_text(tab, "CUSTOM KEYBOARD SAVED", row=4)
-    type_keys(tab, ["\r"])
-    wait_for_text(tab, "CUSTOM INPUT AREA", row=4)
-    type_keys(tab, ["x"])
-    wait_for_text(tab, "3 to play", row=9)
+    save_keyboard(tab)
+    leave_keyboard_page(tab)
 
 
 def open_game(tab, url, what):
@@ -160,14 +149,8 @@ def check_storage_failing(browser, url):
     browser.wait_for(STARTED, 30, "the first picture after the reload")
     reach_menu(browser)
     browser.evaluate("window.storageRefuses = true")
-    type_keys(browser, ["2"])
-    wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-    type_keys(browser, ["s"])
-    wait_for_text(browser, "COULD NOT SAVE KEYBOARD", row=4)
-    type_keys(browser, ["\r"])
-    wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-    type_keys(browser, ["x"])
-    wait_for_text(browser, "3 to play", row=9)
+    save_keyboard(browser, "COULD NOT SAVE KEYBOARD")
+    leave_keyboard_page(browser)
 
     # Storage cleared between two games: the second save keeps the first game's line.
     browser.evaluate("window.storageRefuses = false")
@@ -186,13 +169,8 @@ def check_storage_failing(browser, url):
         open.onerror = () => resolve(false);
       })""", 10, "storage to be cleared")
     type_keys(browser, ["y"])
-    wait_for_text(browser, "Pieces that will confront you:", row=1)
-    type_keys(browser, ["\r"])
-    wait_for_text(browser, "n reduces speed      m increases speed", row=11)
-    type_keys(browser, ["\r"])
-    wait_for_text(browser, "sp= ", row=22)
-    type_keys(browser, ["q"])
-    wait_for_text(browser, "Enter your name:?", row=1)
+    play_from_difficulty(browser)
+    quit_to_name(browser)
     type_keys(browser, list("Two") + ["\r"])
     rows = wait_for_text(browser, "Play again?  <Y/n>")
     if table_names(rows) != {"One", "Two"} or any("could not be saved" in r for r in rows):

@@ -9,15 +9,14 @@ dragging, pinching nor tapping twice scrolls or zooms the page.
 """
 import os
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
-from devtools import Browser, serve  # noqa: E402
+from devtools import served_page  # noqa: E402
 from gamepads_test import SWAPPED_UP, tops  # noqa: E402
-from page_test import STARTED, fail, wait_for_text  # noqa: E402
+from page_test import STARTED, fail, wait_for_text, write_keyboard_file  # noqa: E402
 
 LANDSCAPE, PORTRAIT = (844, 390), (390, 844)
 THUMB = 44  # CSS pixels
@@ -91,6 +90,43 @@ def reach_menu_by_touch(browser):
     wait_for_text(browser, "3 to play", row=9)
 
 
+def load_by_touch(browser, said):
+    """In the custom input area, "Load": the page says `said`; "Continue" goes back."""
+    tap_answer(browser, "Load")
+    wait_for_text(browser, said, row=5)
+    tap_answer(browser, "Continue")
+    wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+
+
+def play_by_answers(browser):
+    """From the difficulty screen, "Go" and "Play": a game."""
+    wait_for_text(browser, "Pieces that will confront you:", row=1)
+    tap_answer(browser, "Go")
+    wait_for_text(browser, "n reduces speed      m increases speed", row=11)
+    tap_answer(browser, "Play")
+    wait_for_text(browser, "sp=", row=22)
+
+
+def name_by_touch(browser, name):
+    """At the name prompt, the name (if any) put in the text field and the touch Enter tapped:
+    the table's rows."""
+    browser.wait_for("document.activeElement.id === 'touch-field'", 20, "the text field focused")
+    if name:
+        browser.call("Input.insertText", text=name)
+        wait_for_text(browser, "Enter your name:? " + name, row=1)
+    tap_at(browser, centre(browser, "#touch-enter"))
+    return wait_for_text(browser, "Play again?  <Y/n>")
+
+
+def check_thumb_sized(width, height, what, box):
+    """A control's box (left, top, right, bottom) a thumb wide and high, on a screen this size."""
+    left, top, right, bottom = box
+    if right - left < THUMB or bottom - top < THUMB:
+        fail("at %dx%d %s is %gx%g" % (width, height, what, right - left, bottom - top))
+    if left < 0 or top < 0 or right > width or bottom > height:
+        fail("at %dx%d %s is off the screen: %s" % (width, height, what, tuple(box)))
+
+
 def check_layout(browser, width, height):
     """The picture 4:3 and not smaller than the room around the controls gives; every control
     inside the screen, at least thumb-sized, none over the picture."""
@@ -111,10 +147,7 @@ def check_layout(browser, width, height):
     if len([c for c in got["controls"] if c[0]]) < 10:
         fail("at %dx%d the controls are %s" % (width, height, got["controls"]))
     for text, (l, t, r, b) in got["controls"]:
-        if r - l < THUMB or b - t < THUMB:
-            fail("at %dx%d %r is %gx%g" % (width, height, text, r - l, b - t))
-        if l < 0 or t < 0 or r > width or b > height:
-            fail("at %dx%d %r is off the screen: %s" % (width, height, text, (l, t, r, b)))
+        check_thumb_sized(width, height, "%r" % text, (l, t, r, b))
         if l < right and r > left and t < bottom and b > top:
             fail("at %dx%d %r lies over the picture" % (width, height, text))
 
@@ -174,11 +207,7 @@ def check_clusters(browser, what):
 def play_by_touch(browser, name, what):
     wait_for_text(browser, "Pieces that will confront you:", row=1)
     tap_answer(browser, "Level +")
-    wait_for_text(browser, "Pieces that will confront you:", row=1)
-    tap_answer(browser, "Go")
-    wait_for_text(browser, "n reduces speed      m increases speed", row=11)
-    tap_answer(browser, "Play")
-    wait_for_text(browser, "sp=", row=22)
+    play_by_answers(browser)
     check_clusters(browser, what)
     check_still(browser, what)
     tap_answer(browser, "quit")
@@ -198,18 +227,13 @@ def play_by_touch(browser, name, what):
 
 def main():
     web_dir = sys.argv[1]
-    with tempfile.TemporaryDirectory() as work, serve(web_dir) as url, \
-            Browser(os.path.join(work, "profile")) as browser:
+    with served_page(web_dir) as (url, browser):
         open_on_phone(browser, url)
         reach_menu_by_touch(browser)
-        browser.evaluate("Module.FS.writeFile('/tamborel/TAMBOREL.CFG', new Uint8Array([%s]))"
-                         % ",".join(str(b) for b in SWAPPED_UP))
+        write_keyboard_file(browser, SWAPPED_UP)
         tap_answer(browser, "Keys")
         wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
-        tap_answer(browser, "Load")
-        wait_for_text(browser, "LOADED", row=5)
-        tap_answer(browser, "Continue")
-        wait_for_text(browser, "CUSTOM INPUT AREA", row=4)
+        load_by_touch(browser, "LOADED")
         tap_answer(browser, "Menu")
         wait_for_text(browser, "3 to play", row=9)
         tap_answer(browser, "Play")

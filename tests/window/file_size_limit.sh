@@ -22,12 +22,8 @@ cp "$GAME_DIR/score.txt" "$SESSION_DIR/old.txt"
 # From here on no program started, the game among them, writes a file past 64 KiB: room for its
 # screenshots, not for the 99 KB score.txt.
 prlimit --pid $$ --fsize=65536 || fail "prlimit could not limit the file size"
-start_game "$BINARY"
-wait_for_window
-reach_main_menu || fail "no main menu: the last screenshot is not the menu's grey frames"
-start_playing 0
-press q
-wait_for_text 60 1 1 "Enter your name:? "
+open_menu
+quit_to_name
 type_text Name
 press Return
 wait_for_text 60 1 1 "               TOP SCORES"
@@ -39,6 +35,6 @@ press n
 wait_for_end 60
 [ "$GAME_STATUS" = 0 ] || fail "tamborel ended with status $GAME_STATUS, not 0"
 cmp -s "$SESSION_DIR/old.txt" "$GAME_DIR/score.txt" || fail "score.txt was changed"
-left=$(cd "$GAME_DIR" && ls -A | grep -v '^tamborel-[0-9]*\.png$' | grep -v '^score\.txt$')
-[ -z "$left" ] || fail "files left beside score.txt: $left"
+left=$(files_but_screenshots)
+[ "$left" = score.txt ] || fail "the game's directory holds $left, not score.txt alone"
 echo "PASS: a save past the file-size limit fails with its message, the game goes on, score.txt kept"

@@ -21,12 +21,8 @@ finish_game_with() {
     SHOT=0 # the new game numbers its screenshots from 1 again
     SHOT_FILE=
     "$@" >"$GAME_DIR/score.txt"
-    start_game "$BINARY"
-    wait_for_window
-    reach_main_menu || fail "no main menu: the last screenshot is not the menu's grey frames"
-    start_playing 0
-    press q
-    wait_for_text 60 1 1 "Enter your name:? "
+    open_menu
+    quit_to_name
     type_text Name
     press Return
     wait_for_text 60 1 1 "               TOP SCORES"

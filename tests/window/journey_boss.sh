@@ -15,9 +15,7 @@ pieces_drawn() {
 }
 
 start_xvfb
-start_game "$BINARY"
-wait_for_window
-reach_main_menu || fail "no main menu: the last screenshot is not the menu's grey frames"
+open_menu
 start_playing 3
 wait_until 30 "red and purple pieces in the field" pieces_drawn
 screenshot_with b

@@ -11,12 +11,8 @@ start_xvfb
 mkdir -p "$GAME_DIR"
 printf '99879Ann\r\n99899Bob\r\n99999\r\n\032' >"$GAME_DIR/score.txt"
 cp "$GAME_DIR/score.txt" "$SESSION_DIR/score.before"
-start_game "$BINARY"
-wait_for_window
-reach_main_menu || fail "no main menu: the last screenshot is not the menu's grey frames"
-start_playing 0
-press q
-wait_for_text 30 1 1 "Enter your name:? "
+open_menu
+quit_to_name
 type_text Zed
 wait_for_text 30 1 1 "Enter your name:? Zed"
 close_window
@@ -24,6 +20,6 @@ close_window
 cmp -s "$SESSION_DIR/score.before" "$GAME_DIR/score.txt" ||
     fail "score.txt was changed; it holds
 $(od -c "$GAME_DIR/score.txt" 2>&1)"
-left=$(cd "$GAME_DIR" && ls -A | grep -v '^tamborel-[0-9]*\.png$' | xargs)
+left=$(files_but_screenshots)
 [ "$left" = score.txt ] || fail "the game's directory holds $left, not score.txt alone"
 echo "PASS: window closed during the name, score.txt untouched, status 0"

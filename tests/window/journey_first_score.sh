@@ -9,12 +9,8 @@ WINDOW_LIB=$2/tests/window/lib
 . "$WINDOW_LIB/x_session.sh"
 
 start_xvfb
-start_game "$BINARY"
-wait_for_window
-reach_main_menu || fail "no main menu: the last screenshot is not the menu's grey frames"
-start_playing 0
-press q
-wait_for_text 30 1 1 "Enter your name:? "
+open_menu
+quit_to_name
 [ -e "$GAME_DIR/score.txt" ] || fail "no score.txt while the name is asked for"
 type_text Name
 wait_for_text 30 1 1 "Enter your name:? Name"

@@ -33,9 +33,7 @@ wait_for_red_piece() {
 }
 
 start_xvfb
-start_game "$BINARY"
-wait_for_window
-reach_main_menu || fail "no main menu: the last screenshot is not the menu's grey frames"
+open_menu
 press 2
 wait_for_text 30 4 13 "CUSTOM INPUT AREA"
 press c

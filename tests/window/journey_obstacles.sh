@@ -12,9 +12,7 @@ WINDOW_LIB=$2/tests/window/lib
 OBSTACLE="85 255 255"
 
 start_xvfb
-start_game "$BINARY"
-wait_for_window
-reach_main_menu || fail "no main menu: the last screenshot is not the menu's grey frames"
+open_menu
 start_playing 3
 # The pieces start in columns 1 and 36 and need seconds to reach the zone.
 in_zone=$(cells 10 29 5 19 | grep -c "  $OBSTACLE  ")

@@ -46,9 +46,7 @@ start_xvfb
 # A recorded game.
 mkdir -p "$GAME_DIR"
 printf '99990Old\r\n\032' >"$GAME_DIR/score.txt"
-start_game "$BINARY" --record "$REPLAY"
-wait_for_window
-reach_main_menu || fail "no main menu: the last screenshot is not the menu's grey frames"
+open_menu --record "$REPLAY"
 start_playing 1
 press t t r i i u d j
 press q

@@ -28,9 +28,7 @@ u:u"
 config_written() { [ -f "$GAME_DIR/TAMBOREL.CFG" ]; }
 
 start_xvfb
-start_game "$BINARY"
-wait_for_window
-reach_main_menu || fail "no main menu: the last screenshot is not the menu's grey frames"
+open_menu
 
 press 2 c # the custom input area, then change the keys one by one
 enter=Return

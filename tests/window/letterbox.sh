@@ -55,9 +55,7 @@ $SHOWN"
 }
 
 start_xvfb
-start_game "$BINARY"
-wait_for_window
-reach_main_menu || fail "no main menu: the last screenshot is not the menu's grey frames"
+open_menu
 xdotool windowmove --sync "$WINDOW" 0 0 || fail "xdotool could not move the window"
 check_size 1200 600 "$WIDE"
 check_size 600 900 "$TALL"

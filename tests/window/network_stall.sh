@@ -8,18 +8,8 @@
 set -u
 BINARY=$(realpath "$1")
 WINDOW_LIB=$2/tests/window/lib
-PEER=$(dirname "$BINARY")/tamborel_net_peer
 . "$WINDOW_LIB/x_session.sh"
-[ -x "$PEER" ] || fail "no headless peer $PEER: build the target tamborel_net_peer"
-PEER_PID=
-end_peer() {
-    if [ -n "$PEER_PID" ]; then kill -KILL "$PEER_PID" 2>/dev/null; fi
-    end_session
-}
-trap end_peer EXIT
-TMPDIR=$SESSION_DIR/tmp # where the guest keeps its copies of the host's files
-export TMPDIR
-mkdir -p "$TMPDIR" "$SESSION_DIR/peer"
+. "$WINDOW_LIB/peer_session.sh"
 
 peer_address() {
     process_alive "$PEER_PID" || fail "the headless host ended: $(cat "$SESSION_DIR/peer.err")"

@@ -35,9 +35,7 @@ COLUMNS=0
 play_one_game() {
     rm -rf "$GAME_DIR" "$REPLAY"
     SHOT=0 SHOT_FILE=
-    start_game "$BINARY" --partner purple --record "$REPLAY"
-    wait_for_window
-    reach_main_menu || fail "no main menu: the last screenshot is not the menu's grey frames"
+    open_menu --partner purple --record "$REPLAY"
     start_playing 0
 
     # Red turns once a second; purple is the computer's.

@@ -18,29 +18,13 @@
 #include "platform/files/file_bytes.hpp"
 #include "platform/files/file_target.hpp"
 #include "platform/files/staged_copy.hpp"
+#include "platform/files/whole_at.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr char EndMark = 0x1A;
-
-bool writeAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool writeAt(int fd, std::size_t offset, std::string_view bytes) {
-    return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0 && writeAll(fd, bytes);
-}
 
 // Room for the whole content, the file's length unchanged, so that a full disk stops an
 // in-place write before it begins.
@@ -95,15 +79,15 @@ Head readHead(int fd, std::string_view bytes) {
 bool appendInPlace(int fd, std::string_view bytes, const Head& head) {
     const std::size_t end = head.End;
     // Each step until the last leaves the file reading as before.
-    const bool marked = head.Marked || writeAt(fd, end, std::string_view(&EndMark, 1));
+    const bool marked = head.Marked || writeAllAt(fd, end, std::string_view(&EndMark, 1));
     const bool staged = marked && reserve(fd, bytes.size()) &&
-                        writeAt(fd, end + 1, bytes.substr(end + 1)) &&
+                        writeAllAt(fd, end + 1, bytes.substr(end + 1)) &&
                         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
     if (marked && !staged) {
         // Nothing left past the end mark; should even that fail, the mark still ends the file.
         [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(end + 1));
     }
-    return staged && (bytes[end] == EndMark || writeAt(fd, end, bytes.substr(end, 1))) &&
+    return staged && (bytes[end] == EndMark || writeAllAt(fd, end, bytes.substr(end, 1))) &&
            ::fsync(fd) == 0;
 }
 
@@ -112,7 +96,7 @@ bool appendInPlace(int fd, std::string_view bytes, const Head& head) {
 // with the staging whole, which every reader takes for the new bytes and finishes.
 bool rewriteInPlace(int fd, std::string_view bytes, const Head& old) {
     // The old text ends in its mark and the file there, so that the staging is the file's end.
-    const bool marked = old.Marked || writeAt(fd, old.End, std::string_view(&EndMark, 1));
+    const bool marked = old.Marked || writeAllAt(fd, old.End, std::string_view(&EndMark, 1));
     const auto oldEnd = static_cast<off_t>(old.End + 1);
     if (!marked || ::ftruncate(fd, oldEnd) != 0)
         return false;
@@ -222,7 +206,8 @@ bool replaceFile(const fs::path& path, std::string_view bytes, FileLock& lock) {
     keepOwnerAndMode(fd, target);
     keepAttributes(fd, target);
     // Locked before it takes the name, so that no other copy gets it in between.
-    const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool ok =
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && writeAllAt(fd, 0, bytes) && ::fsync(fd) == 0;
     if (ok && ::rename(temporary.c_str(), target.Path.c_str()) == 0) {
         syncDirectory(directoryOf(target.Path));
         passLock(lock, fd);

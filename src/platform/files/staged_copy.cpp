@@ -1,12 +1,13 @@
 #include "platform/files/staged_copy.hpp"
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/files/whole_at.hpp"
 
 namespace {
 
@@ -34,33 +35,6 @@ std::uint64_t numberAt(const char* from) {
     for (int i = 0; i < 8; ++i)
         value |= static_cast<std::uint64_t>(static_cast<unsigned char>(from[i])) << (8 * i);
     return value;
-}
-
-bool writeAllAt(int fd, std::size_t offset, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool readAllAt(int fd, std::size_t offset, char* into, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, into + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace

@@ -3,6 +3,8 @@ and a static server on 127.0.0.1 for the page.
 
   with serve(directory) as url, Browser(profile) as browser:
       browser.open(url); browser.wait_for("Module.tamborelPaints > 0", 10)
+
+or, with a fresh profile of its own, `with served_page(directory) as (url, browser):`.
 """
 import base64
 import contextlib
@@ -13,6 +15,7 @@ import os
 import signal
 import shutil
 import subprocess
+import tempfile
 import threading
 import time
 import urllib.request
@@ -206,3 +209,12 @@ class Browser(Tab):
             if time.monotonic() > deadline:
                 raise SystemExit("chromium shows no page")
             time.sleep(0.05)
+
+
+@contextlib.contextmanager
+def served_page(directory):
+    """The directory served and one Chromium of a fresh profile, for as long as the block runs:
+    (url, browser)."""
+    with tempfile.TemporaryDirectory() as work, serve(directory) as url, \
+            Browser(os.path.join(work, "profile")) as browser:
+        yield url, browser

@@ -253,3 +253,23 @@ start_playing() {
     press Return
     wait_until 30 "playfield" playfield_shown
 }
+
+# open_menu [OPTION]...: the game started on BINARY with the options, its window shown and the
+# main menu reached.
+open_menu() {
+    start_game "$BINARY" "$@"
+    wait_for_window
+    reach_main_menu || fail "no main menu: the last screenshot is not the menu's grey frames"
+}
+
+# From the main menu, a game at level 0 quit at once with "q": the name is asked for.
+quit_to_name() {
+    start_playing 0
+    press q
+    wait_for_text 60 1 1 "Enter your name:? "
+}
+
+# The files in the game's directory but its screenshots, on one line.
+files_but_screenshots() {
+    (cd "$GAME_DIR" && ls -A | grep -v '^tamborel-[0-9]*\.png$' | xargs)
+}
