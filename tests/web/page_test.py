@@ -228,6 +228,24 @@ def check_four_by_three(browser, width, height):
     browser.resize(width, height)
     browser.wait_for("document.getElementById('screen').width === %d" % width, 10, "the resize")
     browser.wait_for("Module.tamborelPaints > %d" % start, 10, "a picture after the resize")
+    # The window's size settles in steps under load: measure again, on each new picture or each
+    # second, until the measure is the one asked for or the time is up.
+    deadline = time.monotonic() + 10
+    while True:
+        got, want = four_by_three_boxes(browser)
+        if all(abs(g - w) <= 2.5 for g, w in zip(got, want)):
+            return
+        if time.monotonic() > deadline:
+            fail("at %dx%d the picture's lit part is %s on the canvas, not %s as at 4:3"
+                 % (width, height, got, tuple(round(w, 1) for w in want)))
+        painted = browser.evaluate("Module.tamborelPaints")
+        settle = time.monotonic() + 1
+        while browser.evaluate("Module.tamborelPaints") == painted and time.monotonic() < settle:
+            time.sleep(0.05)
+
+
+def four_by_three_boxes(browser):
+    """Where the lit part of the screen is on the canvas, and where a 4:3 picture puts it."""
     sw, sh, box = screen_lit_box(browser)
     cw, ch, lit = canvas_lit(browser)
     shown_w = min(cw, ch * 4 / 3)
@@ -236,9 +254,7 @@ def check_four_by_three(browser, width, height):
     got = lit_box(cw, ch, lambda x, y: lit[y * cw + x] == "1")
     want = (left + box[0] * shown_w / sw, top + box[1] * shown_h / sh,
             left + (box[2] + 1) * shown_w / sw - 1, top + (box[3] + 1) * shown_h / sh - 1)
-    if any(abs(g - w) > 2.5 for g, w in zip(got, want)):
-        fail("at %dx%d the picture's lit part is %s on the canvas, not %s as at 4:3"
-             % (width, height, got, tuple(round(w, 1) for w in want)))
+    return got, want
 
 
 def wait_for_file(path, seconds=20):
