@@ -19,10 +19,17 @@ using scores_client::HttpReply;
 using scores_client::JsonValue;
 using scores_client::readJson;
 
-const std::vector<std::string> Busy = {"--playbacks",       "4",    "--queue",
-                                       "64",                "--runs-per-minute",
-                                       "1000",              "--connections-per-address",
-                                       "100"};
+// Every server behind one address is told that address, which its page's links name.
+const std::vector<std::string> Settings = {"--public-url",
+                                           "https://scores.example/",
+                                           "--playbacks",
+                                           "4",
+                                           "--queue",
+                                           "64",
+                                           "--runs-per-minute",
+                                           "1000",
+                                           "--connections-per-address",
+                                           "100"};
 
 std::string countOf(const std::string& where, const scores::Statement& statement) {
     std::string problem;
@@ -68,7 +75,7 @@ class SharedDatabaseTest : public ::testing::TestWithParam<std::string> {
 
     std::unique_ptr<ScoresProcess> start() {
         std::vector<std::string> arguments = {"--db", Place->where()};
-        arguments.insert(arguments.end(), Busy.begin(), Busy.end());
+        arguments.insert(arguments.end(), Settings.begin(), Settings.end());
         auto server = std::make_unique<ScoresProcess>(arguments);
         EXPECT_TRUE(server->running());
         return server;
