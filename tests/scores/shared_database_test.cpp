@@ -2,10 +2,16 @@
 // their own, so each run is entered once whichever is sent it, and both show the same tables.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "scores/client/json_value.hpp"
 #include "scores/database.hpp"
@@ -65,6 +71,51 @@ Answer send(const ScoresProcess& server, const std::string& replay) {
     }
     return {};
 }
+
+// HAProxy with the repository's deploy/haproxy-scores.cfg, its ports changed to the test's and
+// its limit of runs a minute to `runsPerMinute`; stopped at the end.
+class Balancer {
+  public:
+    Balancer(unsigned short front, unsigned short a, unsigned short b, int runsPerMinute) {
+        std::ifstream file(std::string(TAMBOREL_SOURCE_DIR) + "/deploy/haproxy-scores.cfg");
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string config = text.str();
+        for (const auto& [old, now] : {std::pair<std::string, std::string>{
+                                           "bind :7422", "bind 127.0.0.1:" + std::to_string(front)},
+                                       {"127.0.0.1:7423", "127.0.0.1:" + std::to_string(a)},
+                                       {"127.0.0.1:7424", "127.0.0.1:" + std::to_string(b)},
+                                       {"gt 6 }", "gt " + std::to_string(runsPerMinute) + " }"}}) {
+            const std::size_t at = config.find(old);
+            if (at == std::string::npos) {
+                ADD_FAILURE() << "deploy/haproxy-scores.cfg has no '" << old << "'";
+                return;
+            }
+            config.replace(at, old.size(), now);
+        }
+        const std::string path = (Directory.Path / "haproxy.cfg").string();
+        std::ofstream(path) << config;
+        std::fflush(nullptr);
+        Pid = ::fork();
+        if (Pid == 0) {
+            ::execl("/usr/sbin/haproxy", "haproxy", "-db", "-q", "-f", path.c_str(), nullptr);
+            ::_exit(127);
+        }
+    }
+    ~Balancer() {
+        if (Pid <= 0)
+            return;
+        ::kill(Pid, SIGTERM);
+        int status = 0;
+        ::waitpid(Pid, &status, 0);
+    }
+    Balancer(const Balancer&) = delete;
+    Balancer& operator=(const Balancer&) = delete;
+
+  private:
+    TemporaryDirectory Directory;
+    pid_t Pid = -1;
+};
 
 class SharedDatabaseTest : public ::testing::TestWithParam<std::string> {
   protected:
@@ -179,6 +230,73 @@ TEST_P(SharedDatabaseTest, TwoServersEnterEachRunOnceAndShowTheSameTables) {
     EXPECT_EQ(third->get("/api/top?board=all&limit=100").Body, table);
     EXPECT_EQ(third->get("/api/today").Body, readings.begin()->first);
     EXPECT_EQ(answerOf(third->post("/api/runs", runs[5].Replay)).Status, 200u);
+}
+
+// Behind HAProxy, clients see one server: runs are entered once whichever server plays them,
+// a server that stops is passed over, and HAProxy turns away runs beyond its limit.
+TEST_P(SharedDatabaseTest, BehindHaproxyTheServersAreOne) {
+    const auto first = start();
+    const auto second = start();
+    ASSERT_TRUE(first->running() && second->running());
+    const unsigned short front = freePort();
+    const Balancer balancer(front, first->Port, second->Port, 8);
+    const scores_client::ServerAddress address{"127.0.0.1", std::to_string(front), ""};
+    const auto ask = [&](const char* method, const std::string& target, const std::string& body) {
+        return scores_client::httpRequest(address, method, target, body, 120);
+    };
+    HttpReply today;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         today.Status != 200 && std::chrono::steady_clock::now() < deadline;)
+        if ((today = ask("GET", "/api/today", "")).Status != 200)
+            ::usleep(50000);
+    ASSERT_EQ(today.Status, 200u) << "HAProxy (/usr/sbin/haproxy) does not answer: "
+                                  << today.Problem;
+    EXPECT_EQ(today.Body, first->get("/api/today").Body);
+
+    std::vector<RecordedRun> runs;
+    for (int i = 0; i < 4; ++i) {
+        RunPlan plan;
+        plan.Names = {"H" + std::to_string(i)};
+        plan.StartOfDay = 7 * 3600 + 23.0 * i;
+        plan.PlayFrames = 300 + 50 * i;
+        runs.push_back(recordRun(plan));
+    }
+    // Runs 0 to 2 twice each, at once, through HAProxy to either server.
+    std::mutex guard;
+    std::vector<std::vector<Answer>> answers(3);
+    {
+        std::vector<std::thread> senders;
+        for (int copy = 0; copy < 2; ++copy)
+            for (std::size_t run = 0; run < 3; ++run)
+                senders.emplace_back([&, run] {
+                    Answer answer = answerOf(ask("POST", "/api/runs", runs[run].Replay));
+                    const std::lock_guard lock(guard);
+                    answers[run].push_back(std::move(answer));
+                });
+        for (std::thread& sender : senders)
+            sender.join();
+    }
+    for (std::size_t run = 0; run < answers.size(); ++run) {
+        std::vector<unsigned> statuses;
+        for (const Answer& answer : answers[run]) {
+            statuses.push_back(answer.Status);
+            EXPECT_EQ(answer.Lines, runs[run].Lines) << "run " << run;
+        }
+        std::sort(statuses.begin(), statuses.end());
+        EXPECT_EQ(statuses, (std::vector<unsigned>{200, 201})) << "run " << run;
+    }
+    const std::string table = ask("GET", "/api/top?limit=100", "").Body;
+    EXPECT_EQ(table, second->get("/api/top?limit=100").Body);
+
+    // One server stopped: the other takes everything, the table is whole.
+    EXPECT_EQ(first->stop(), 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ask("GET", "/api/top?limit=100", "").Body, table) << "read " << i;
+    EXPECT_EQ(answerOf(ask("POST", "/api/runs", runs[3].Replay)).Status, 201u);
+    EXPECT_EQ(answerOf(ask("POST", "/api/runs", runs[3].Replay)).Status, 200u);
+    // The ninth run within the minute from one address is HAProxy's to refuse.
+    EXPECT_EQ(ask("POST", "/api/runs", runs[0].Replay).Status, 429u);
+    EXPECT_EQ(ask("GET", "/api/today", "").Status, 200u) << "reading is not limited";
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SharedDatabaseTest, ::testing::Values("sqlite", "postgresql"),
