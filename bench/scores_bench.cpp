@@ -1,6 +1,7 @@
 // The world table's server: how fast a busy ten-minute game plays back (times real time, on one
 // core), how many such runs one core enters a second, and the top-100 query and an entry with a
-// million entries on SQLite and on PostgreSQL (a server started here, when it is installed).
+// million entries on SQLite and on PostgreSQL (a server started here, when it is installed), and
+// the entries one database commits a second for one, two and four servers entering at once.
 //   scores_bench [ENTRIES]   (default 1000000)
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -154,6 +156,45 @@ void fill(scores::Database& db, long long entries) {
     transaction.commit();
 }
 
+// Servers sharing the database, each its own connection, entering runs of one line as fast as
+// they can: what the database holds, apart from the playbacks.
+void sharedFigures(const std::string& where) {
+    constexpr int RunsEach = 60;
+    for (const int servers : {1, 2, 4}) {
+        std::vector<std::thread> entering;
+        std::vector<std::string> problems(static_cast<std::size_t>(servers));
+        const auto start = Clock::now();
+        for (int server = 0; server < servers; ++server)
+            entering.emplace_back([&, server] {
+                std::unique_ptr<scores::Database> db =
+                    scores::openDatabase(where, problems[std::size_t(server)]);
+                for (int run = 0; db && run < RunsEach; ++run) {
+                    const std::string name = std::to_string(servers) + "-" +
+                                             std::to_string(server) + "-" + std::to_string(run);
+                    scores::NewRun entry{"bench-shared-" + name,
+                                         "tamborel replay 1\n",
+                                         "2025-01-31T18:04:05Z",
+                                         "2025-01-31",
+                                         0,
+                                         600,
+                                         {}};
+                    const long long score = (run * 53 + server * 17) % 5000;
+                    entry.Entries.push_back({std::to_string(99999 - score) + "Shared", score,
+                                             "Shared", 3, "bench-shared-game-" + name});
+                    scores::enterRun(*db, entry);
+                }
+            });
+        for (std::thread& thread : entering)
+            thread.join();
+        const double seconds = secondsSince(start);
+        for (const std::string& problem : problems)
+            if (!problem.empty())
+                std::printf("  %d servers: %s\n", servers, problem.c_str());
+        std::printf("  %d server%s entering at once: %.0f entries committed a second\n", servers,
+                    servers == 1 ? "" : "s", servers * RunsEach / seconds);
+    }
+}
+
 void tableFigures(const std::string& kind, const std::string& where, long long entries,
                   const std::function<std::string()>& size) {
     std::string problem;
@@ -188,6 +229,7 @@ void tableFigures(const std::string& kind, const std::string& where, long long e
     std::printf("  top 100 of the day:    median %.2f ms, p95 %.2f ms\n", day.Median, day.P95);
     std::printf("  an entry and its ranks, committed: median %.2f ms, p95 %.2f ms\n", enter.Median,
                 enter.P95);
+    sharedFigures(where);
 }
 
 // A PostgreSQL server of its own in `directory`, as an ordinary user; its URL, or nothing.

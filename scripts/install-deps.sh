@@ -9,7 +9,7 @@ set -e
 PLAY="cmake g++ make pkg-config libsdl2-dev libpng-dev libboost-dev"
 TESTS="libgtest-dev xvfb xdotool clang libclang-rt-14-dev python3 libx11-6 x11-utils clang-format clang-tidy chromium python3-websocket lintian desktop-file-utils appstream man-db groff libsqlite3-dev libpq-dev postgresql haproxy"
 WEB="cmake make python3 nodejs emscripten"
-DEB="dpkg-dev debhelper file librsvg2-bin xz-utils"
+DEB="dpkg-dev debhelper file librsvg2-bin xz-utils libsqlite3-dev libpq-dev"
 case "${1:-play}" in
 play) PACKAGES="$PLAY" ;;
 web) PACKAGES="$WEB" ;;

@@ -3,7 +3,9 @@
 # the source's tracked files copied to $BUILD/source-package/tamborel-<version>, the upstream
 # tarball made from them without debian/, then dpkg-buildpackage -us -uc there. Everything it
 # makes is left in $BUILD/source-package. The package's own tests are left out
-# (DEB_BUILD_OPTIONS=nocheck) unless DEB_BUILD_OPTIONS is set: `make check` runs them already.
+# (DEB_BUILD_OPTIONS=nocheck, with the nocheck build profile, so that the tests' own
+# Build-Depends need not be installed) unless DEB_BUILD_OPTIONS is set: `make check` runs them
+# already.
 # The same tracked files give the same bytes whoever checked them out, under whatever umask, and
 # whatever else lies in the checkout: a file git does not track is never published.
 #   sh scripts/source-deb.sh [BUILD]    BUILD defaults to build
@@ -41,7 +43,9 @@ find "$TREE" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$OUT" && tar --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
     --exclude="tamborel-$UPSTREAM/debian" -cf - "tamborel-$UPSTREAM") |
     xz -9 >"$OUT/tamborel_$UPSTREAM.orig.tar.xz"
-if ! (cd "$TREE" && dpkg-buildpackage -us -uc) >"$OUT/build.log" 2>&1; then
+PROFILES=
+case " $DEB_BUILD_OPTIONS " in *" nocheck "*) PROFILES=-Pnocheck ;; esac
+if ! (cd "$TREE" && dpkg-buildpackage -us -uc $PROFILES) >"$OUT/build.log" 2>&1; then
     tail -40 "$OUT/build.log" >&2
     echo "dpkg-buildpackage failed: the whole log is $OUT/build.log" >&2
     exit 1

@@ -11,8 +11,8 @@ ROOT=$(mktemp -d "${TMPDIR:-/tmp}/tamborel-installed.XXXXXX")
 trap 'rm -rf "$ROOT"' EXIT
 unpack_package "$ROOT/root"
 
-# The Depends line, package names only, without the package under test.
-depends=$(sed -n 's/^Depends: //p' "$SOURCE/debian/tests/control" | tr ',' '\n' |
+# The test's own Depends line, package names only, without the package under test.
+depends=$(sed -n '/^Tests: installed-game$/,/^$/ s/^Depends: //p' "$SOURCE/debian/tests/control" | tr ',' '\n' |
     sed 's/^ *//; s/[ (].*//' | grep -vx 'tamborel\|@' | grep .)
 python3 "$SOURCE/tests/package/lib/depends_path.py" "$ROOT/bin" $depends ||
     package_fail "cannot gather the programs of: $(echo $depends)"

@@ -2,7 +2,8 @@
 # The manual pages render with man and with groff without a single warning, and say what they
 # must: the game's, the options, the keys of both players, the controllers, the window keys, the
 # two files, the data directory, what the Flatpak's sandbox opens, the exit status, where to
-# read more; the relay's, its options. whatis gives each its own line.
+# read more; the relay's, its options; the world table's server's (in its own package), its
+# options. whatis gives each its own line.
 #   sh manual.sh <build directory> <source directory> <version>
 set -u
 BUILD=$1 SOURCE=$2 VERSION=$3
@@ -12,6 +13,8 @@ trap 'rm -rf "$ROOT"' EXIT
 unpack_package "$ROOT"
 PAGE=$ROOT/usr/share/man/man6/tamborel.6.gz
 RELAY_PAGE=$ROOT/usr/share/man/man6/tamborel-relay.6.gz
+unpack_package "$ROOT/scores" "$SCORES_PACKAGE"
+SCORES_PAGE=$ROOT/scores/usr/share/man/man6/tamborel-scores.6.gz
 
 # check_renders PAGE: as lintian renders a page, then groff with every warning.
 check_renders() {
@@ -41,7 +44,7 @@ check_whatis() {
     [ "$line" = "$2" ] || package_fail "whatis gives '$line' for $(basename "$1"), not '$2'"
 }
 
-for page in "$PAGE" "$RELAY_PAGE"; do
+for page in "$PAGE" "$RELAY_PAGE" "$SCORES_PAGE"; do
     check_renders "$page"
 done
 check_says "$PAGE" "NAME tamborel - " "SYNOPSIS tamborel " "OPTIONS --dir directory keep the files" "--help show" "--version show" \
@@ -62,8 +65,14 @@ check_says "$RELAY_PAGE" "NAME tamborel-relay - " \
     "SYNOPSIS tamborel-relay [--port n] [--rooms-per-address n] [--idle-seconds n] [--messages-per-second n]" \
     "--port n listen on port n (7421 unless given" "--idle-seconds n a room where nothing comes" \
     "--help show" "--version show" "EXIT STATUS" "SEE ALSO tamborel(6)"
+check_says "$SCORES_PAGE" "NAME tamborel-scores - " "SYNOPSIS tamborel-scores [--port n] [--db where]" \
+    "--port n listen on port n (7422" "--db where an SQLite file" "postgresql://user@host:port/name" \
+    "--playbacks n" "--queue n" "--replay-mib n" "--game-minutes n" "--cpu-seconds n" \
+    "--runs-per-minute n" "--connections-per-address n" "--page-origin origin" "--game-page url" \
+    "--public-url url" "--help show" "--version show" "EXIT STATUS" "SEE ALSO tamborel(6)"
 # `whatis tamborel-relay` and `man tamborel-relay` find the relay's own page.
 check_whatis "$PAGE" "tamborel - build walls with two pieces that walk toward each other"
 check_whatis "$RELAY_PAGE" "tamborel-relay - pair two Tamborel games that cannot reach each other"
+check_whatis "$SCORES_PAGE" "tamborel-scores - the world table of Tamborel, every score proved by its replay"
 [ -f "$RELAY_PAGE" ] && [ ! -L "$RELAY_PAGE" ] || package_fail "tamborel-relay.6.gz is not a page of its own"
-echo "PASS: the manual pages of the game and the relay render without warnings, cover keys, files, exit status and the sandbox, and whatis tells them apart"
+echo "PASS: the manual pages of the game, the relay and the world table's server render without warnings, cover keys, files, exit status and the sandbox, and whatis tells them apart"

@@ -38,15 +38,16 @@ fi
 as_builder sh -c 'umask 077 && exec env -u SOURCE_DATE_EPOCH make -s -C "$1" deb JOBS=4 BUILD="$2"' \
     sh "$COPY" "$AGAIN" >"$WORK/build.log" 2>&1 ||
     package_fail "make deb failed in the copy: $(tail -20 "$WORK/build.log")"
-[ -f "$COPY/$AGAIN/$(basename "$PACKAGE")" ] ||
-    package_fail "make deb BUILD='$AGAIN' did not leave $(basename "$PACKAGE") there"
+[ -f "$COPY/$AGAIN/$(basename "$PACKAGE")" ] && [ -f "$COPY/$AGAIN/$(basename "$SCORES_PACKAGE")" ] ||
+    package_fail "make deb BUILD='$AGAIN' did not leave $(basename "$PACKAGE") and $(basename "$SCORES_PACKAGE") there"
 [ ! -e "$COPY/another" ] && [ ! -e "$COPY/build" ] ||
     package_fail "make deb BUILD='$AGAIN' split the build directory at its blank"
 
 ARCH=$(dpkg --print-architecture)
 for name in "tamborel_$DEB_VERSION.dsc" "tamborel_$VERSION.orig.tar.xz" \
     "tamborel_$DEB_VERSION.debian.tar.xz" "tamborel_${DEB_VERSION}_$ARCH.deb" \
-    "tamborel-dbgsym_${DEB_VERSION}_$ARCH.deb"; do
+    "tamborel-dbgsym_${DEB_VERSION}_$ARCH.deb" "tamborel-scores_${DEB_VERSION}_$ARCH.deb" \
+    "tamborel-scores-dbgsym_${DEB_VERSION}_$ARCH.deb"; do
     first=$BUILD/source-package/$name
     second=$COPY/$AGAIN/source-package/$name
     [ -f "$second" ] || package_fail "the second build made no $name"
@@ -59,6 +60,8 @@ for name in "tamborel_$DEB_VERSION.dsc" "tamborel_$VERSION.orig.tar.xz" \
     package_fail "the two builds' $name differ:
 $(diff "$WORK/first.txt" "$WORK/second.txt" | head -40)"
 done
-cmp -s "$PACKAGE" "$COPY/$AGAIN/$(basename "$PACKAGE")" ||
-    package_fail "make deb's $(basename "$PACKAGE") is not the source package build's"
-echo "PASS: from a umask 077 checkout with files git does not track, built by $(as_builder id -un) in '$COPY/$AGAIN', both packages are the same, byte for byte"
+for made in "$PACKAGE" "$SCORES_PACKAGE"; do
+    cmp -s "$made" "$COPY/$AGAIN/$(basename "$made")" ||
+        package_fail "make deb's $(basename "$made") is not the source package build's"
+done
+echo "PASS: from a umask 077 checkout with files git does not track, built by $(as_builder id -un) in '$COPY/$AGAIN', the source and binary packages are the same, byte for byte"

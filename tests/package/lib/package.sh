@@ -1,5 +1,5 @@
 # Shared by the package tests (sourced, POSIX sh), after BUILD, SOURCE and VERSION are set:
-# the package's path and version, the tree it was built in, and unpacking it.
+# the packages' paths and version, the tree they were built in, and unpacking them.
 
 package_fail() {
     echo "FAIL: $*" >&2
@@ -9,14 +9,19 @@ package_fail() {
 # The Debian version, the newest entry of debian/changelog: VERSION with a Debian revision.
 DEB_VERSION=$(sed -n '1s/^tamborel (\([^)]*\)).*/\1/p' "$SOURCE/debian/changelog")
 PACKAGE=$BUILD/tamborel_${DEB_VERSION}_$(dpkg --print-architecture).deb
+# The world table's server, a package of its own.
+SCORES_PACKAGE=$BUILD/tamborel-scores_${DEB_VERSION}_$(dpkg --print-architecture).deb
 # Where dpkg-buildpackage built it, configured by dh for /usr with the game in /usr/games.
 PACKAGE_TREE=$BUILD/source-package/tamborel-$VERSION/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE 2>/dev/null)
 
-[ -f "$PACKAGE" ] || package_fail "no $PACKAGE: package_build did not make it"
+for made in "$PACKAGE" "$SCORES_PACKAGE"; do
+    [ -f "$made" ] || package_fail "no $made: package_build did not make it"
+done
 
-# unpack_package DIR: the package's files under DIR, as dpkg would install them under /.
+# unpack_package DIR [PACKAGE]: the package's files (the game's unless another is named) under
+# DIR, as dpkg would install them under /.
 unpack_package() {
-    mkdir -p "$1" && dpkg-deb -x "$PACKAGE" "$1" || package_fail "dpkg-deb -x $PACKAGE failed"
+    mkdir -p "$1" && dpkg-deb -x "${2:-$PACKAGE}" "$1" || package_fail "dpkg-deb -x ${2:-$PACKAGE} failed"
 }
 
 # lintian_tags FILE: every tag lintian -EvIL +pedantic gives FILE (a .deb or a .changes), one a
@@ -25,7 +30,9 @@ unpack_package() {
 lintian_tags() {
     local unpacked report status line word path
     unpacked=$(mktemp -d "${TMPDIR:-/tmp}/tamborel-lintian.XXXXXX")
-    dpkg-deb -x "$PACKAGE" "$unpacked" || package_fail "dpkg-deb -x $PACKAGE failed"
+    for made in "$PACKAGE" "$SCORES_PACKAGE"; do
+        dpkg-deb -x "$made" "$unpacked" || package_fail "dpkg-deb -x $made failed"
+    done
     report=$(lintian -EvIL +pedantic --fail-on none "$1" 2>&1)
     status=$?
     [ "$status" = 0 ] || package_fail "lintian could not check $1 (status $status): $report"
