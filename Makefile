@@ -7,7 +7,7 @@ WEB_BUILD ?= build-web
 # blanks and quotes.
 export PREFIX BUILD WEB_BUILD
 
-.PHONY: play check lint configurations build game deps deps-check deps-deb deps-web bench soak install uninstall deb source-deb web clean
+.PHONY: play check lint configurations build game deps deps-check deps-deb deps-web bench bench-partner soak install uninstall deb source-deb web clean
 
 # What playing needs, and what the tests need on top: a player never waits for the test tools.
 deps:
@@ -56,6 +56,10 @@ check: build lint web configurations
 
 # The long robustness runs: five minutes of each fuzz target, then the monkey for half an hour
 # of game time.
+# The computer partner's whole table: 20 games a cell, each up to an hour of game time.
+bench-partner: build
+	"$$BUILD/partner_bench"
+
 soak: build
 	sh scripts/fuzz.sh long
 	TAMBOREL_MONKEY_MINUTES=30 "$$BUILD/test_monkey"

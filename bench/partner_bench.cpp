@@ -4,13 +4,16 @@
 // second. Then purple alone while red's turn key comes once a second, the partner looking twice
 // as often and at the window's frames. Prints tables to read; it asserts nothing.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "around/partner/partner_host.hpp"
 #include "around/partner/seen_field.hpp"
@@ -24,7 +27,8 @@ namespace {
 
 int GamesPerCell = 20; // or as the second argument says
 constexpr int Levels[] = {0, 3, 6, 10};
-constexpr double LongestGameSeconds = 3600; // a game still going after an hour is ended there
+double LongestGameSeconds =
+    3600; // a game still going then is ended there, or as the fourth argument says
 
 struct Totals {
     double columns = 0;
@@ -111,10 +115,43 @@ void playOne(const std::filesystem::path& files, int level, unsigned seed, const
     totals.capped += capped ? 1 : 0;
 }
 
-Totals playCell(const std::filesystem::path& files, int level, const Players& who) {
-    Totals totals;
-    for (int game = 1; game <= GamesPerCell; ++game)
-        playOne(files, level, static_cast<unsigned>(game), who, totals);
+struct Cell {
+    std::string Who;
+    int Level = 0;
+    Players Playing;
+};
+
+void add(Totals& into, const Totals& game) {
+    into.columns += game.columns;
+    into.score += game.score;
+    into.seconds += game.seconds;
+    into.highestLevel = std::max(into.highestLevel, game.highestLevel);
+    into.capped += game.capped;
+}
+
+// Every game of every cell, on as many threads as the machine has cores: the figures are the
+// games' own, whatever the order they are played in. Each game has a folder of its own.
+std::vector<Totals> playCells(const std::filesystem::path& files, const std::vector<Cell>& cells) {
+    const std::size_t games = cells.size() * std::size_t(GamesPerCell);
+    std::vector<Totals> played(games);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t job = next++; job < games; job = next++) {
+            const Cell& cell = cells[job / std::size_t(GamesPerCell)];
+            const auto folder = files / std::to_string(job);
+            std::filesystem::create_directories(folder);
+            const auto seed = static_cast<unsigned>(job % std::size_t(GamesPerCell) + 1);
+            playOne(folder, cell.Level, seed, cell.Playing, played[job]);
+        }
+    };
+    std::vector<std::thread> threads(std::max(1u, std::thread::hardware_concurrency()));
+    for (auto& thread : threads)
+        thread = std::thread(work);
+    for (auto& thread : threads)
+        thread.join();
+    std::vector<Totals> totals(cells.size());
+    for (std::size_t job = 0; job < games; ++job)
+        add(totals[job / std::size_t(GamesPerCell)], played[job]);
     return totals;
 }
 
@@ -132,6 +169,13 @@ void row(const char* who, int level, const Totals& totals) {
     std::fflush(stdout);
 }
 
+void printTable(const std::vector<Cell>& cells, const std::vector<Totals>& totals) {
+    std::printf("| who          | level | columns/game | score/game | game time (s) | highest "
+                "level | capped |\n|---|---|---|---|---|---|---|\n");
+    for (std::size_t cell = 0; cell < cells.size(); ++cell)
+        row(cells[cell].Who.c_str(), cells[cell].Level, totals[cell]);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,37 +184,36 @@ int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     if (argc > 2)
         GamesPerCell = std::max(1, std::atoi(argv[2]));
-    // A level as third argument plays that level alone.
+    // A level as third argument plays that level alone (-1: every level).
     const int onlyLevel = argc > 3 ? std::atoi(argv[3]) : -1;
+    if (argc > 4)
+        LongestGameSeconds = std::max(1.0, std::atof(argv[4]));
     const auto chosen = [&](const Strength& strength) {
         return only.empty() || strength.Name == only;
     };
     std::printf("partner: both colours played, looking at the window's 60 frames a second, %d "
                 "games a row, seeds 1 to %d, slowest speed; games end at %g s\n",
                 GamesPerCell, GamesPerCell, LongestGameSeconds);
-    std::printf("| who          | level | columns/game | score/game | game time (s) | highest "
-                "level | capped |\n|---|---|---|---|---|---|---|\n");
+    std::vector<Cell> together;
     for (const int level : Levels) {
         if (onlyLevel >= 0 && level != onlyLevel)
             continue;
-        row("random keys", level, playCell(files.path, level, {}));
+        together.push_back({"random keys", level, {}});
         for (const Strength& strength : Strengths)
             if (chosen(strength))
-                row(std::string(strength.Name).c_str(), level,
-                    playCell(files.path, level, {.Skill = &strength}));
+                together.push_back({std::string(strength.Name), level, {.Skill = &strength}});
     }
-    std::printf("\npartner: purple alone, red turned once a second, level 0; looking at every "
-                "half frame, then at the window's frames\n");
-    std::printf("| who          | level | columns/game | score/game | game time (s) | highest "
-                "level | capped |\n|---|---|---|---|---|---|---|\n");
+    std::vector<Cell> purpleAlone;
     for (const Strength& strength : Strengths)
         if (chosen(strength))
-            for (const double look : {pacing::FrameSeconds / 2, pacing::FrameSeconds}) {
-                const std::string who =
-                    std::string(strength.Name) + (look < pacing::FrameSeconds ? " 120/s" : " 60/s");
-                row(who.c_str(), 0,
-                    playCell(files.path, 0,
-                             {.Skill = &strength, .Red = false, .LookSeconds = look}));
-            }
+            for (const double look : {pacing::FrameSeconds / 2, pacing::FrameSeconds})
+                purpleAlone.push_back({std::string(strength.Name) +
+                                           (look < pacing::FrameSeconds ? " 120/s" : " 60/s"),
+                                       0,
+                                       {.Skill = &strength, .Red = false, .LookSeconds = look}});
+    printTable(together, playCells(files.path, together));
+    std::printf("\npartner: purple alone, red turned once a second, level 0; looking at every "
+                "half frame, then at the window's frames\n");
+    printTable(purpleAlone, playCells(files.path, purpleAlone));
     return 0;
 }

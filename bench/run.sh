@@ -12,7 +12,12 @@ SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 for program in "$BUILD"/*_bench; do
     [ -x "$program" ] || continue
     echo "== $(basename "$program")"
-    "$program" || echo "$(basename "$program") ended with status $?"
+    case $(basename "$program") in
+    # The partner's whole table (20 games a cell, an hour each at most) is `make bench-partner`.
+    partner_bench) set -- "" 5 -1 600 ;;
+    *) set -- ;;
+    esac
+    "$program" "$@" || echo "$(basename "$program") ended with status $?"
 done
 
 echo "== window under Xvfb ($BUILD/tamborel)"
