@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "around/network/handshake.hpp"
-#include "around/network/lockstep_host.hpp"
 #include "around/network/memory_pipe.hpp"
 #include "around/network/rollback_host.hpp"
 #include "around/network/screen_hash.hpp"
@@ -56,12 +55,13 @@ struct NetPlayer {
         std::filesystem::remove_all(Dir, ignored);
     }
     void play(std::unique_ptr<Transport> link, const Session& session) {
-        LockstepHost net(Inner, std::move(link), session,
+        // In lockstep throughout: every frame the host underneath shows is played for good.
+        RollbackHost net(Inner, std::move(link), session, PlayAhead{0, 0},
                          [this](const std::string& text) { Notices.push_back(text); });
         // Unpaced games on a busy machine may wait long for each other; only a fault gives up.
         net.GiveUpSeconds = 600;
         runOn(net);
-        Frames = net.Frame;
+        Frames = net.Schedule.Frame;
     }
     // Playing ahead: the screens compared are the sure ones, and the host underneath only
     // types.

@@ -24,7 +24,7 @@ enum class MessageKind : std::uint8_t {
     Welcome,  // host -> guest: Number = input delay in frames, StartOfDay, FileSizes, RoundTripMs
     FilePart, // host -> guest: Which file, its next bytes (Text)
     Start,    // host -> guest: the files are sent; frame 0 begins
-    Frame,    // either way: keys taken locally, entering at frame Number (lockstep: taken at)
+    Frame,    // either way: keys taken locally, entering at frame Number
     Check,    // either way: Value = hash of the screen and game time at frame Number
     Bye,      // either way: leaving, and why (Text)
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A host around any host for a game played by two in two places that feels like a game alone
-// in play. On the pages it plays as the lockstep host does: keys taken at frame F enter both
+// in play. On the pages it plays in lockstep: keys taken at frame F enter both
 // games at F + the session's delay, and a frame waits for the other side's. In play (from the
 // first rest point of the play loop until play is left) this side's keys enter after the input
 // delay, 0 to 2 frames; the other's not yet heard are guessed as nothing, up to Window frames
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "around/network/lockstep_host.hpp"
+#include "around/network/notice.hpp"
 #include "around/network/rollback_schedule.hpp"
 #include "around/network/session.hpp"
 #include "around/network/transport.hpp"
@@ -27,6 +27,7 @@
 namespace net {
 
 inline constexpr double NoLead = 1e9;
+inline constexpr long CheckEveryFrames = 60;      // screens compared this often
 inline constexpr long DefaultRollbackFrames = 15; // a quarter of a second
 inline constexpr long MostRollbackFrames = 60;
 inline constexpr long DefaultInputDelayFrames = 1;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "around/network/lockstep_host.hpp"
+#include "around/network/notice.hpp"
 #include "around/network/meeting.hpp"
 
 namespace net {
