@@ -7,9 +7,9 @@
 // ahead; the game's state is kept at the play loop's rest points, and when the other side's keys
 // for a frame played arrive and differ, play is taken back there and played again up to the
 // present before the next picture. Play is left only once every frame played was heard. As in
-// lockstep the screens are compared every 60 frames (once sure), and when the link drops, the
-// other side stalls too long, a message cannot be read or the games differ, it says so and the
-// game goes on as a local one.
+// lockstep the screens are compared every 60 frames (once sure). A link that breaks is given
+// back when it can be (rollback_resume); when the other leaves, the link does not come back,
+// a message cannot be read or the games differ, it says so and the game goes on as a local one.
 #include <deque>
 #include <functional>
 #include <map>
@@ -94,6 +94,15 @@ struct RollbackHost : Host {
     double StallNoticeSeconds = 1;
     double GiveUpSeconds = 15;
     bool OtherEnded = false; // the other game said it ended by itself ("n" at "Play again?")
+    // A link that breaks without a goodbye is given back when `Again` is set: tried for up to
+    // ResumeSeconds, a step at a time, the two games then exchange what each heard last and
+    // the keys the other lacks. Without it, a break ends the shared game at once.
+    Redial Again;
+    double ResumeSeconds = 15;
+    double RedialStepSeconds = 0.25;
+    std::string Secret;     // what a new link must present
+    KeysByEntry SentAgain;  // own entries sent that the other may not have heard
+    long HeardByOther = -1; // own entries up to this one the other surely heard
     // Called once the game goes on here alone: more to say of it.
     std::function<std::string()> WentAlone;
 

@@ -1,5 +1,7 @@
 #pragma once
 // What carries the messages between the two games: whole messages, in order, or nothing more.
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,9 @@ struct Transport {
     // (the relay stopped, the other took nothing for too long); empty otherwise.
     virtual std::string whyGone() { return {}; }
 };
+
+// A new link in place of a broken one within `seconds` (dialled again, or come to the host's
+// door); none when none came meanwhile.
+using Redial = std::function<std::unique_ptr<Transport>(double seconds)>;
 
 } // namespace net
