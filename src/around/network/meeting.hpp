@@ -20,6 +20,7 @@ struct NetworkStart {
     Session Agreed;
     std::filesystem::path GuestDirectory; // the guest's copies; empty for the host
     std::string Problem;                  // why there is no game together, when Link is empty
+    Redial Again; // a new link in place of a broken one; empty when there is no way to one
 };
 
 NetworkStart noGame(std::string problem);
