@@ -119,4 +119,13 @@ struct RollbackHost : Host {
     double LastSeconds = 0;             // host underneath while play waits to be left
 };
 
+inline constexpr const char* WaitingNotice = "Waiting for the other player...";
+
+// The host underneath kept alive while this side waits, `notice` in its title; a window closed
+// meanwhile ends the game as at any frame.
+inline void keepInnerAlive(RollbackHost& host, const std::string& notice) {
+    if (host.LastScreen != nullptr)
+        host.keepAlive(*host.LastScreen, host.LastSeconds, notice);
+}
+
 } // namespace net

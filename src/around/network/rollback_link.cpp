@@ -62,11 +62,6 @@ void takeMessage(RollbackHost& host, const std::string& bytes) {
 
 } // namespace
 
-void keepInnerAlive(RollbackHost& host, const std::string& notice) {
-    if (host.LastScreen != nullptr)
-        host.keepAlive(*host.LastScreen, host.LastSeconds, notice);
-}
-
 void playAlone(RollbackHost& host, const std::string& why) {
     if (!host.Connected)
         return;

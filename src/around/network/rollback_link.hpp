@@ -12,8 +12,6 @@ namespace net {
 
 struct RollbackHost;
 
-inline constexpr const char* WaitingNotice = "Waiting for the other player...";
-
 // Ends the shared game: the link is closed, and the sentence said.
 void playAlone(RollbackHost& host, const std::string& why);
 // Why the link went: what it knows (the relay stopped, ...), or else `otherwise`.
@@ -21,9 +19,6 @@ std::string goneBecause(RollbackHost& host, const std::string& otherwise);
 void sendOrDrop(RollbackHost& host, const Message& message);
 // The link ended without a goodbye: it comes back in time, or the shared game ends.
 void linkBroke(RollbackHost& host);
-// The host underneath kept alive while this side waits, `notice` in its title; a window closed
-// meanwhile ends the game as at any frame.
-void keepInnerAlive(RollbackHost& host, const std::string& notice);
 void sayGoodbye(RollbackHost& host, const std::string& why);
 // A sure screen's hash, this side's or the other's; two that differ end the shared game.
 void takeCheck(RollbackHost& host, bool own, long frame, std::uint64_t hash);

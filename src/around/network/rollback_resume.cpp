@@ -5,7 +5,6 @@
 
 #include "around/network/message.hpp"
 #include "around/network/rollback_host.hpp"
-#include "around/network/rollback_link.hpp"
 
 namespace net {
 
