@@ -107,6 +107,8 @@ void record(WebHost& page, const std::filesystem::path& files, const std::filesy
     if (together.Link)
         withFriend.emplace(partners, std::move(together.Link), together.Agreed, net::PlayAhead{},
                            pageNotice());
+    if (withFriend)
+        withFriend->Again = std::move(together.Again);
     RecordingHost host(withFriend ? static_cast<Host&>(*withFriend) : partners);
     host.Run = std::move(start.Run);
     if (start.Error.empty())
