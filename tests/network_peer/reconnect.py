@@ -2,8 +2,9 @@
 is, through a proxy on 127.0.0.1 that resets both links and refuses new connections for a
 while. Refused for 2 s: the guest dials again, the two games take up where they were and show
 the same screen at every frame to the end. Refused for 20 s: after 15 s each goes on alone,
-says why, and the guest's scores go into its own score.txt.
-    python3 reconnect.py PEER_PROGRAM"""
+says why, and the guest's scores go into its own score.txt. Then the same 2 s through a relay
+behind the proxy: both games come back to their room and go on together.
+    python3 reconnect.py PEER_PROGRAM RELAY_PROGRAM"""
 import os
 import re
 import subprocess
@@ -14,8 +15,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from delaying_proxy import DelayingProxy  # noqa: E402
 from lockstep_checks import fault_said, first_difference  # noqa: E402
+import relay_client  # noqa: E402
 
-PEER = os.path.abspath(sys.argv[1])
+PEER, RELAY = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 TIME_LIMIT = 240  # seconds for any one game
 SECONDS = 40  # of game time, paced: as long in real time, and the wait besides
 failures = []
@@ -30,10 +32,10 @@ def check(condition, what, detail=""):
         failures.append(what)
 
 
-def start_host(directory):
+def start_host(directory, more=()):
     host = subprocess.Popen(
         [PEER, "--host", "--seed", "1", "--seconds", str(SECONDS), "--delay", "1", "--paced",
-         "--hashes", "host.hashes"],
+         "--hashes", "host.hashes", *more],
         cwd=directory, stderr=subprocess.PIPE, text=True, env=PEER_ENVIRONMENT)
     lines = []
     deadline = time.monotonic() + 30
@@ -42,7 +44,7 @@ def start_host(directory):
         if not line:
             break
         lines.append(line)
-        found = re.search(r"address: \S*:(\d+)/(\S+)", line)
+        found = re.search(r"address: \S*:(\d+)/(?:join/)?(\S+)", line)
         if found:
             return host, int(found.group(1)), found.group(2), "".join(lines)
     host.kill()
@@ -67,10 +69,11 @@ def read_hashes(path):
 class Drop:
     """A pair whose link the proxy cuts once the guest has sent `carried` bytes through it."""
 
-    def __init__(self, refuse_seconds, scratch):
+    def __init__(self, refuse_seconds, scratch, relay_port=None):
         self.refuse_seconds = refuse_seconds
-        self.host_dir = os.path.join(scratch, "host%d" % refuse_seconds)
-        self.guest_dir = os.path.join(scratch, "guest%d" % refuse_seconds)
+        name = "%d%s" % (refuse_seconds, "relay" if relay_port else "")
+        self.host_dir = os.path.join(scratch, "host" + name)
+        self.guest_dir = os.path.join(scratch, "guest" + name)
         os.mkdir(self.host_dir)
         os.mkdir(self.guest_dir)
         with open(os.path.join(self.host_dir, "score.txt"), "w") as f:
@@ -78,10 +81,18 @@ class Drop:
         self.own_scores = os.path.join(self.guest_dir, "score.txt")
         with open(self.own_scores, "w") as f:
             f.write("99000OWN\r\n")
-        self.host, port, code, self.host_said = start_host(self.host_dir)
-        self.proxy = DelayingProxy(port, 0.005, 0.002, refuse_seconds)
+        if relay_port:
+            # Both games reach the relay through the proxy: both links go at once.
+            self.proxy = DelayingProxy(relay_port, 0.005, 0.002, refuse_seconds)
+            self.host, _, code, self.host_said = start_host(
+                self.host_dir, ("--relay", "127.0.0.1:%d" % self.proxy.port))
+            address = "ws://127.0.0.1:%d/join/%s" % (self.proxy.port, code)
+        else:
+            self.host, port, code, self.host_said = start_host(self.host_dir)
+            self.proxy = DelayingProxy(port, 0.005, 0.002, refuse_seconds)
+            address = "127.0.0.1:%d/%s" % (self.proxy.port, code)
         self.guest = subprocess.Popen(
-            [PEER, "--join", "127.0.0.1:%d/%s" % (self.proxy.port, code), "--seed", "2",
+            [PEER, "--join", address, "--seed", "2",
              "--seconds", str(SECONDS), "--paced", "--hashes", "guest.hashes"],
             cwd=self.guest_dir, stderr=subprocess.PIPE, text=True, env=PEER_ENVIRONMENT)
 
@@ -100,15 +111,14 @@ class Drop:
         self.guest_hashes = read_hashes(os.path.join(self.guest_dir, "guest.hashes"))
 
 
-def taken_up(drop, came):
+def taken_up(drop, came, what="a drop refused for 2 s", served=2):
     both = drop.host_errors + drop.guest_errors
-    what = "a drop refused for 2 s"
     check(came and drop.host_status == 0 and drop.guest_status == 0,
           what + ": both ended well", both)
     check(drop.host_errors.count("broke; waiting for it to come back") == 1
           and drop.guest_errors.count("broke; waiting for it to come back") == 1,
           what + ": both said the link broke and waited", both)
-    check(drop.proxy.refused >= 1 and drop.proxy.served == 2,
+    check(drop.proxy.refused >= 1 and drop.proxy.served == served,
           what + ": the guest dialled again (%d refused, %d let through)"
           % (drop.proxy.refused, drop.proxy.served))
     check("The other player is back." in drop.host_errors
@@ -147,13 +157,19 @@ def gone_alone(drop, came):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as scratch:
-        drops = [Drop(2, scratch), Drop(20, scratch)]
-        came = [drop.cut_in_play() for drop in drops]
-        for drop in drops:
-            drop.finish()
-        taken_up(drops[0], came[0])
-        gone_alone(drops[1], came[1])
+    relay, relay_port = relay_client.start_relay(RELAY)
+    try:
+        with tempfile.TemporaryDirectory() as scratch:
+            drops = [Drop(2, scratch), Drop(20, scratch), Drop(2, scratch, relay_port)]
+            came = [drop.cut_in_play() for drop in drops]
+            for drop in drops:
+                drop.finish()
+            taken_up(drops[0], came[0])
+            gone_alone(drops[1], came[1])
+            # Through the relay both games come back to the room: four connections in all.
+            taken_up(drops[2], came[2], "a drop through the relay refused for 2 s", 4)
+    finally:
+        relay_client.stop(relay)
     SCRATCH.cleanup()
     if failures:
         print("%d failed" % len(failures))

@@ -46,6 +46,12 @@ inline constexpr double GuestMeetingSeconds = 30;
 NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room,
                         double meetingSeconds = GuestMeetingSeconds);
 
+// Through a relay, whose room waits for both games after a link broke: `dial` opens a link to
+// its "/back/CODE", given once the relay says both are back in the room ("together").
+Redial backInRoom(std::function<std::unique_ptr<Transport>(double seconds)> dial);
+// The address of the room an address names ("ws://HOST:PORT/join/CODE"), to come back to.
+std::string roomToComeBackTo(std::string_view relay, std::string_view room);
+
 // "HOST:PORT" of a relay given as that, or as "ws://HOST:PORT/...".
 std::string relayHostAndPort(std::string_view relayAddress);
 

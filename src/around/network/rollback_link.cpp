@@ -86,13 +86,18 @@ void sendOrDrop(RollbackHost& host, const Message& message) {
 void linkBroke(RollbackHost& host) {
     if (!host.Connected)
         return;
-    if (host.OtherEnded || !host.Again || host.Secret.empty()) {
+    if (host.OtherEnded || !host.Again || host.Secret.empty() || !host.Link->mayComeBack()) {
         playAlone(host, goneBecause(host, "The other player has left."));
         return;
     }
-    if (!takeLinkBack(host))
-        playAlone(host, "The link to the other player broke and did not come back within " +
-                            std::to_string(static_cast<int>(host.ResumeSeconds)) + " seconds.");
+    if (takeLinkBack(host))
+        return;
+    host.Again = nullptr; // what waits for a new link (a door, a room) goes
+    // What the old link knows now (the relay has stopped...), or else that it did not come back.
+    const std::string seconds = std::to_string(static_cast<int>(host.ResumeSeconds));
+    playAlone(host, goneBecause(host, "The link to the other player broke and did not come back "
+                                      "within " +
+                                          seconds + " seconds."));
 }
 
 void sayGoodbye(RollbackHost& host, const std::string& why) {

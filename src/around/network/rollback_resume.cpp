@@ -51,7 +51,6 @@ bool sendAgain(RollbackHost& host, Transport& link, long otherHeard) {
 } // namespace
 
 bool takeLinkBack(RollbackHost& host) {
-    host.Link->close();
     host.Say("The link to the other player broke; waiting for it to come back...");
     for (double waited = 0; waited < host.ResumeSeconds; waited += host.RedialStepSeconds) {
         keepInnerAlive(host, WaitingNotice);

@@ -10,7 +10,8 @@ namespace net {
 
 struct RollbackHost;
 
-// Whether a new link came and the two games took up again on it within ResumeSeconds.
+// Whether a new link came and the two games took up again on it within ResumeSeconds; the old
+// one is kept until then, to say why it went when none came.
 bool takeLinkBack(RollbackHost& host);
 // Keeps an own entry just sent, while it can be given back.
 void keepSent(RollbackHost& host, long entry, const std::vector<std::string>& keys);

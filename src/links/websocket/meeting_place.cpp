@@ -152,15 +152,20 @@ NetworkStart hostGameViaRelay(std::string_view relayAddress, std::string_view ve
         connectToGame("ws://" + relay + "/new", GuestMeetingSeconds, problem);
     if (!link)
         return noGame(problem);
-    return welcomeInRelayRoom(
+    std::string given;
+    NetworkStart start = welcomeInRelayRoom(
         std::move(link), std::move(*terms), relay,
         [&](const std::string& room) {
+            given = room;
             const std::string toGive = "ws://" + relay + "/join/" + room;
             say("Waiting for the other player. Give them this address: " + toGive);
             if (waiting.Told)
                 waiting.Told(toGive);
         },
         waiting.Meanwhile);
+    if (start.Link)
+        start.Again = backInRoom(dialAgain(roomToComeBackTo(relay, given)));
+    return start;
 }
 
 NetworkStart joinGame(std::string_view address, std::string_view version) {
@@ -172,8 +177,10 @@ NetworkStart joinGame(std::string_view address, std::string_view version) {
     const bool room = readGameAddress(address)->RelayRoom;
     NetworkStart start =
         joinOnLink(std::move(link), version, room, GuestMeetingSeconds - (steadyNow() - started));
-    // A relay drops the room when one side's link breaks: only a host is dialled again.
-    if (start.Link && !room)
+    if (start.Link && room)
+        start.Again = backInRoom(
+            dialAgain(roomToComeBackTo(address, codeInPath(readGameAddress(address)->Path))));
+    else if (start.Link)
         start.Again = dialAgain(std::string(address));
     return start;
 }
