@@ -73,7 +73,7 @@ struct Redials {
             std::unique_lock guard(Lock);
             ++DoorWaits;
             if (!Never)
-                Came.wait_for(guard, std::chrono::seconds(60), [&] { return AtDoor != nullptr; });
+                Came.wait_for(guard, std::chrono::seconds(5), [&] { return AtDoor != nullptr; });
             return std::move(AtDoor);
         };
     }

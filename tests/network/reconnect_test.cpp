@@ -221,7 +221,9 @@ TEST(Reconnect, ANewLinkMustPresentTheGamesSecretAndSaneEntries) {
     EXPECT_EQ(other.Sent[1].Kind, MessageKind::Frame);
     EXPECT_EQ(other.Sent[1].Number, 2u);
     EXPECT_EQ(other.Sent[2].Number, 3u);
-    EXPECT_TRUE(stranger.Sent.empty()); // the host never answers a wrong secret
+    // The host never answers a wrong secret, nor one that heard what was never sent.
+    EXPECT_TRUE(stranger.Sent.empty());
+    EXPECT_TRUE(boaster.Sent.empty());
 }
 
 TEST(Reconnect, WithoutASecretOrAWayToDialABreakEndsTheSharedGameAtOnce) {

@@ -121,9 +121,10 @@ def taken_up(drop, came, what="a drop refused for 2 s", served=2):
     check(drop.proxy.refused >= 1 and drop.proxy.served == served,
           what + ": the guest dialled again (%d refused, %d let through)"
           % (drop.proxy.refused, drop.proxy.served))
+    # The game that reaches its end first leaves; the other may play its last frames alone.
     check("The other player is back." in drop.host_errors
           and "The other player is back." in drop.guest_errors
-          and "goes on here alone" not in both and not fault_said(both),
+          and "did not come back" not in both and not fault_said(both),
           what + ": the two games took up together, nothing parted them", both)
     difference = first_difference(drop.host_hashes, drop.guest_hashes)
     check(len(drop.host_hashes) > SECONDS * 40 and difference is None,

@@ -23,7 +23,8 @@ std::optional<long> otherResume(Transport& link, const std::string& secret) {
     return static_cast<long>(read.Read->Number);
 }
 
-// The guest's resume first, then the host's answer: the other's last entry heard.
+// The guest's resume first, then the host's answer: the other's last entry heard. One that
+// heard past what was sent, or before what is kept, is not this game's other side.
 std::optional<long> shakeHands(RollbackHost& host, Transport& link) {
     Message resume =
         messageOf(MessageKind::Resume, static_cast<std::uint32_t>(host.Schedule.Heard));
@@ -32,7 +33,8 @@ std::optional<long> shakeHands(RollbackHost& host, Transport& link) {
     if (!host.Schedule.IsHost && !link.send(mine))
         return std::nullopt;
     const std::optional<long> heard = otherResume(link, host.Secret);
-    if (!heard || (host.Schedule.IsHost && !link.send(mine)))
+    if (!heard || *heard < host.HeardByOther || *heard > host.Schedule.Promised ||
+        (host.Schedule.IsHost && !link.send(mine)))
         return std::nullopt;
     return heard;
 }
@@ -58,9 +60,7 @@ bool takeLinkBack(RollbackHost& host) {
         if (!link)
             continue;
         const std::optional<long> heard = shakeHands(host, *link);
-        // Heard past what was sent, or before what is kept: not this game's other side.
-        if (!heard || *heard < host.HeardByOther || *heard > host.Schedule.Promised ||
-            !sendAgain(host, *link, *heard)) {
+        if (!heard || !sendAgain(host, *link, *heard)) {
             link->close();
             continue;
         }

@@ -86,6 +86,9 @@ struct WebSocketLink : Transport {
     // What a read that failed says of the other end; empty when it only left.
     std::string readFault(const beast::error_code& failure) const {
         if (failure == websocket::error::closed) {
+            // The other's link broke, the room waits: the game says how that ends.
+            if (End == FarEnd::Relay && Socket->reason().code == RelayComeBack)
+                return "";
             const std::string reason(Socket->reason().reason.c_str());
             return End == FarEnd::Relay && !reason.empty()
                        ? "The relay closed the link: " + reason + "."
