@@ -94,10 +94,9 @@ void linkBroke(RollbackHost& host) {
         return;
     host.Again = nullptr; // what waits for a new link (a door, a room) goes
     // What the old link knows now (the relay has stopped...), or else that it did not come back.
-    const std::string seconds = std::to_string(static_cast<int>(host.ResumeSeconds));
-    playAlone(host, goneBecause(host, "The link to the other player broke and did not come back "
-                                      "within " +
-                                          seconds + " seconds."));
+    const std::string notBack = "The link to the other player broke and did not come back within " +
+                                std::to_string(static_cast<int>(host.ResumeSeconds)) + " seconds.";
+    playAlone(host, goneBecause(host, notBack));
 }
 
 void sayGoodbye(RollbackHost& host, const std::string& why) {
@@ -149,6 +148,7 @@ void waitForOtherSide(RollbackHost& host, const std::function<bool()>& ready) {
             if (waited >= host.GiveUpSeconds && host.Again) {
                 waited = 0; // a silent link is taken for a broken one
                 linkBroke(host);
+                told = false; // coming back says so
             } else if (waited >= host.GiveUpSeconds)
                 playAlone(host, "The other player has not answered for " +
                                     std::to_string(static_cast<int>(host.GiveUpSeconds)) +
@@ -158,6 +158,7 @@ void waitForOtherSide(RollbackHost& host, const std::function<bool()>& ready) {
             break;
         case Received::Closed:
             linkBroke(host);
+            told = false;
             break;
         }
     }
