@@ -13,7 +13,7 @@
 #   replay     src/around/replay    recording and playing back any host's run
 #   partner    src/around/partner   the computer partner, on the rules, trying placements on
 #                                   the headless host
-#   network    src/around/network   two games in lockstep over any transport
+#   network    src/around/network   two games in step over any transport
 #   websocket  src/links/websocket  the desktop's link for it (Boost.Beast)
 #   page_link  src/links/page_link  the page's link for it (cmake/web.cmake)
 #   launch     src/launch           the window program's command line

@@ -73,6 +73,11 @@ Told toldToPartner(Why why) {
     }
 }
 
+Told toldToComeBack() {
+    // Worded as 4001: a game that cannot come back says the true cause all the same.
+    return {ComeBack, "the other player's link broke"};
+}
+
 std::string logged(Why why) {
     return reasonOf(why).Logged;
 }

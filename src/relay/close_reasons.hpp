@@ -46,6 +46,12 @@ struct Told {
 
 // The close code of a connection whose partner the relay closed, or whose partner's link ended.
 inline constexpr std::uint16_t OtherLinkBroke = 4001;
+// The other player's link broke after both were in the room: the room waits for both to come
+// back to /back/CODE.
+inline constexpr std::uint16_t ComeBack = 4002;
+inline constexpr double ComeBackSeconds = 20; // a little past the 15 s the games try for
+
+Told toldToComeBack();
 
 Told toldToIt(Why why);
 Told toldToPartner(Why why);

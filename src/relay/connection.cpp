@@ -54,6 +54,8 @@ struct Queued {
     std::size_t Cost = 0;
 };
 
+void noComeBack(RelayLoop& loop, const std::shared_ptr<Room>& room);
+
 void dropRoom(RelayLoop& loop, const std::shared_ptr<Room>& room) {
     const auto found = loop.Rooms.find(room->Code);
     if (found == loop.Rooms.end() || found->second != room)
@@ -174,7 +176,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
         if (failure || !websocket::is_upgrade(Ask->Parser.get()))
             return refuse(Why::NotWebSocket);
         Target = std::string(Ask->Parser.get().target());
-        if (Target.starts_with("/join/")) {
+        if (Target.starts_with("/join/") || Target.starts_with("/back/")) {
             if (RelayLoop* home = homeOf(Target.substr(6)); home && home != &Loop)
                 return handOver(*home);
             Now = Phase::Waiting;
@@ -243,6 +245,8 @@ struct Connection : std::enable_shared_from_this<Connection> {
             openRoom();
         else if (Target.starts_with("/join/"))
             joinRoom(Target.substr(6));
+        else if (Target.starts_with("/back/"))
+            comeBack(Target.substr(6));
         else
             closeWith(Why::UnknownPath);
         if (Now == Phase::InRoom) {
@@ -269,7 +273,9 @@ struct Connection : std::enable_shared_from_this<Connection> {
             giveRoom(Loop.Shared, Address);
             return closeWith(refused);
         }
-        InRoom = std::make_shared<Room>(Room{*code, Address, {}});
+        InRoom = std::make_shared<Room>();
+        InRoom->Code = *code;
+        InRoom->CreatorAddress = Address;
         InRoom->Members[0] = weak_from_this();
         Loop.Rooms[*code] = InRoom;
         Loop.RoomCount.store(Loop.Rooms.size(), std::memory_order_relaxed);
@@ -284,12 +290,38 @@ struct Connection : std::enable_shared_from_this<Connection> {
             noteWrongCode(Loop.Shared, Address, secondsNow());
             return closeWith(Why::NoSuchRoom);
         }
-        if (!found->second->Members[1].expired())
+        if (!found->second->Members[1].expired() || found->second->ReturnBy > 0)
             return closeWith(Why::RoomTaken);
         InRoom = found->second;
         Side = 1;
         InRoom->Members[1] = weak_from_this();
+        InRoom->Paired = true;
         Now = Phase::InRoom;
+    }
+
+    // Back to a room whose link broke, to either seat: once both are back, both are told.
+    void comeBack(const std::string& code) {
+        const auto found = looksLikeRoomCode(code, Loop.Shared.CodePrefix) ? Loop.Rooms.find(code)
+                                                                           : Loop.Rooms.end();
+        if (found == Loop.Rooms.end() || found->second->ReturnBy < secondsNow()) {
+            noteWrongCode(Loop.Shared, Address, secondsNow());
+            return closeWith(Why::NoSuchRoom);
+        }
+        Room& room = *found->second;
+        const int seat = room.Members[0].expired() ? 0 : (room.Members[1].expired() ? 1 : -1);
+        if (seat < 0)
+            return closeWith(Why::RoomTaken);
+        InRoom = found->second;
+        Side = seat;
+        room.Members[seat] = weak_from_this();
+        Now = Phase::InRoom;
+        const std::shared_ptr<Connection> other = partner();
+        if (!other)
+            return;
+        room.ReturnBy = 0;
+        room.Expiry.reset();
+        send(outgoingFrame(opcode::Text, "together"));
+        other->send(outgoingFrame(opcode::Text, "together"));
     }
 
     // Reading.
@@ -430,11 +462,36 @@ struct Connection : std::enable_shared_from_this<Connection> {
         noteRefusal(Loop.Shared, why, Address, secondsNow());
         leaveMeeting();
         if (const std::shared_ptr<Room> room = std::move(InRoom)) {
+            if (why == Why::LinkEnded && room->Paired)
+                return waitForReturn(room);
             dropRoom(Loop, room);
             if (const std::shared_ptr<Connection> other = room->Members[1 - Side].lock())
                 other->closedWithPartner(why);
         }
         closeTelling(toldToIt(why));
+    }
+
+    // A link of a room both came to broke: the other is told so and closed, and the room waits
+    // for both to come back, for a while.
+    void waitForReturn(const std::shared_ptr<Room>& room) {
+        room->Members[Side].reset();
+        if (const std::shared_ptr<Connection> other = room->Members[1 - Side].lock()) {
+            room->Members[1 - Side].reset();
+            other->InRoom.reset();
+            other->closeTelling(toldToComeBack());
+        }
+        if (room->ReturnBy == 0) {
+            room->ReturnBy = secondsNow() + ComeBackSeconds;
+            room->Expiry = std::make_shared<asio::steady_timer>(
+                Loop.Io, std::chrono::duration_cast<asio::steady_timer::duration>(
+                             std::chrono::duration<double>(ComeBackSeconds)));
+            room->Expiry->async_wait(
+                [&loop = Loop, weak = std::weak_ptr<Room>(room)](beast::error_code failure) {
+                    if (const std::shared_ptr<Room> late = weak.lock(); late && !failure)
+                        noComeBack(loop, late);
+                });
+        }
+        closeTelling(toldToIt(Why::LinkEnded));
     }
 
     void closedWithPartner(Why why) {
@@ -530,6 +587,16 @@ struct Connection : std::enable_shared_from_this<Connection> {
 };
 
 namespace {
+
+// The time to come back is over: one that came back alone is told the other's link broke.
+void noComeBack(RelayLoop& loop, const std::shared_ptr<Room>& room) {
+    if (room->ReturnBy == 0)
+        return;
+    dropRoom(loop, room);
+    for (const std::weak_ptr<Connection>& member : room->Members)
+        if (const std::shared_ptr<Connection> back = member.lock())
+            back->closedWithPartner(Why::LinkEnded);
+}
 
 void adopt(RelayLoop& home, HandedOver& handed) {
     tcp::socket socket(home.Io);

@@ -5,6 +5,7 @@
 // counts by address are the whole relay's, shared.
 #include <atomic>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -24,6 +25,9 @@ struct Room {
     std::string Code;
     std::string CreatorAddress;
     std::weak_ptr<Connection> Members[2];
+    bool Paired = false; // both came: a link that breaks may come back
+    double ReturnBy = 0; // while waiting for them to come back: until then
+    std::shared_ptr<boost::asio::steady_timer> Expiry;
 };
 
 struct RelayLoop {

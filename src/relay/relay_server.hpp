@@ -2,8 +2,9 @@
 // The relay: pairs two games by a room code and forwards their messages within the pair only.
 // A game asks "/new" for a room and is sent "room CODE" (a text message); the other comes to
 // "/join/CODE". When either leaves, the room is dropped and the other's link closed, with a
-// close frame that says why. What it holds in memory has a budget, for each connection and for
-// the whole relay.
+// close frame that says why; when a link of a room both came to ends without a word, the room
+// waits for both to come back to "/back/CODE". What it holds in memory has a budget, for each
+// connection and for the whole relay.
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "around/network/lockstep_host.hpp"
 #include "around/network/rollback_host.hpp"
 #include "around/partner/partner_host.hpp"
 #include "around/replay/playback_host.hpp"
@@ -63,11 +62,12 @@ const DecoratorUnderTest Decorators[] = {
                                                     net::Session{}, net::PlayAhead{},
                                                     [](const std::string&) {});
      }},
-    {"Lockstep",
+    {"RollbackInLockstep",
      [](Host& inner, LinkRecord& link) {
          link.Closed = true;
-         return std::make_unique<net::LockstepHost>(inner, std::make_unique<ScriptedLink>(link),
-                                                    net::Session{}, [](const std::string&) {});
+         return std::make_unique<net::RollbackHost>(inner, std::make_unique<ScriptedLink>(link),
+                                                    net::Session{}, net::PlayAhead{0, 0},
+                                                    [](const std::string&) {});
      }},
 };
 

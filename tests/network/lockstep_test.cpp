@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "around/network/lockstep_host.hpp"
+#include "around/network/rollback_host.hpp"
 #include "around/network/screen_hash.hpp"
 #include "network/scripted_link.hpp"
 #include "platform/screen/screen.hpp"
@@ -11,6 +11,8 @@
 using namespace net;
 
 namespace {
+
+// The network host in lockstep throughout (no playing ahead): every frame waits for the other's.
 
 // A host that takes the keys given for each frame and keeps the notices it was kept alive with;
 // it is closed at the keep-alive numbered CloseAt.
@@ -39,20 +41,25 @@ struct OneSide {
         session.IsHost = isHost;
         session.DelayFrames = delay;
         session.StartOfDay = 86390;
-        Net =
-            std::make_unique<LockstepHost>(Inner, std::make_unique<ScriptedLink>(Record), session,
-                                           [this](const std::string& t) { Notices.push_back(t); });
+        Net = std::make_unique<RollbackHost>(
+            Inner, std::make_unique<ScriptedLink>(Record), session, PlayAhead{0, 0},
+            [this](const std::string& t) { Notices.push_back(t); });
     }
     LinkRecord Record;
     KeysByFrame Inner;
-    std::unique_ptr<LockstepHost> Net;
+    std::unique_ptr<RollbackHost> Net;
     std::vector<std::string> Notices;
     Screen TheScreen;
     // Plays one frame; the keys the game was handed.
     std::deque<std::string> play() {
         std::deque<std::string> keys;
-        Net->frame(TheScreen, keys, static_cast<double>(Net->Frame) / 60);
+        Net->frame(TheScreen, keys, static_cast<double>(Net->Schedule.Frame) / 60);
         return keys;
+    }
+    // The other side's keys taken at its frame `taken`.
+    void hear(long taken, std::vector<std::string> keys = {}) {
+        Record.Incoming.push_back(frameMessage(
+            static_cast<std::uint32_t>(taken + Net->Schedule.PageDelay), std::move(keys)));
     }
     bool told(const std::string& part) const {
         for (const std::string& notice : Notices)
@@ -69,9 +76,8 @@ TEST(Lockstep, KeysOfFrameFEnterBothQueuesAtFPlusDelayHostsFirst) {
         OneSide side(isHost, 2);
         side.Inner.Typed[0] = {"a"};
         side.Inner.Typed[1] = {"b", "c"};
-        for (std::uint32_t f = 0; f < 4; ++f)
-            side.Record.Incoming.push_back(frameMessage(f, f == 0 ? std::vector<std::string>{"X"}
-                                                                  : std::vector<std::string>{}));
+        for (long f = 0; f < 4; ++f)
+            side.hear(f, f == 0 ? std::vector<std::string>{"X"} : std::vector<std::string>{});
         std::vector<std::deque<std::string>> handed;
         for (int f = 0; f < 4; ++f)
             handed.push_back(side.play());
@@ -97,7 +103,7 @@ TEST(Lockstep, BothClocksFollowTheHostsStartAcrossMidnight) {
 
 TEST(Lockstep, AStallIsSaidAfterOneSecondAndTheGameWaits) {
     OneSide side(true, 1);
-    side.Record.Incoming.push_back(frameMessage(0));
+    side.hear(0);
     side.play(); // frame 0 needs nothing
     side.play(); // frame 1 needs the other's frame 0
     EXPECT_TRUE(side.Notices.empty());
@@ -108,7 +114,7 @@ TEST(Lockstep, AStallIsSaidAfterOneSecondAndTheGameWaits) {
     side.Net->Say = [&](const std::string& text) {
         side.Notices.push_back(text);
         if (text.find("Waiting") != std::string::npos)
-            side.Record.Incoming.push_back(frameMessage(1, {"k"}));
+            side.hear(1, {"k"});
     };
     const std::deque<std::string> handed = side.play();
     EXPECT_NEAR(side.Record.NothingAnswers, stepsToOneSecond, 1);
@@ -121,7 +127,7 @@ TEST(Lockstep, AStallIsSaidAfterOneSecondAndTheGameWaits) {
 
 // Frame 2 of a host with one frame of delay waits for the other's frame 1.
 void stallAtFrameTwo(OneSide& side) {
-    side.Record.Incoming.push_back(frameMessage(0));
+    side.hear(0);
     side.play();
     side.play();
     side.Record.NothingAnswers = 0;
@@ -133,11 +139,12 @@ TEST(Lockstep, WhileItWaitsTheHostUnderneathIsKeptAliveAndSaysTheWaitAfterOneSec
     side.Net->Say = [&](const std::string& text) {
         side.Notices.push_back(text);
         if (text.find("Waiting") != std::string::npos)
-            side.Record.Incoming.push_back(frameMessage(1));
+            side.hear(1);
     };
     side.play();
     const std::vector<std::string>& kept = side.Inner.KeptAliveWith;
-    ASSERT_EQ(static_cast<int>(kept.size()), side.Record.NothingAnswers);
+    // One look at the frame, then a keep-alive at every wait.
+    ASSERT_EQ(static_cast<int>(kept.size()), side.Record.NothingAnswers - 1);
     const auto firstTold = std::find(kept.begin(), kept.end(), "Waiting for the other player...");
     ASSERT_NE(firstTold, kept.end());
     EXPECT_NEAR(static_cast<double>(firstTold - kept.begin()) * side.Net->WaitStepSeconds, 1,
@@ -154,7 +161,7 @@ TEST(Lockstep, TheWindowClosedWhileWaitingEndsTheGameWithAGoodbye) {
         EXPECT_THROW(side.play(), QuitRequested) << closeAt;
         ASSERT_FALSE(side.Record.Sent.empty());
         EXPECT_EQ(side.Record.Sent.back().Kind, MessageKind::Bye) << closeAt;
-        EXPECT_EQ(side.Record.NothingAnswers, closeAt + 1);
+        EXPECT_EQ(side.Record.NothingAnswers, closeAt + 2); // the frame's look, then the waits
     }
 }
 
@@ -169,26 +176,26 @@ TEST(Lockstep, FaultsEndTheSharedGameCalmlyAndItGoesOnAlone) {
         bool CloseAfter;
         const char* Said;
     } cases[] = {
-        {"the other leaves", {frameMessage(0)}, true, "The other player has left."},
+        {"the other leaves", {frameMessage(1)}, true, "The other player has left."},
         {"a goodbye",
-         {frameMessage(0), encodeMessage(messageOf(MessageKind::Bye))},
+         {frameMessage(1), encodeMessage(messageOf(MessageKind::Bye))},
          false,
          "The other player has left."},
-        {"junk", {frameMessage(0), "\x01\x08garbage"}, false, "could not be read"},
+        {"junk", {frameMessage(1), "\x01\x08garbage"}, false, "could not be read"},
         {"oversized",
-         {frameMessage(0), std::string(MaxMessageBytes + 1, '\x01')},
+         {frameMessage(1), std::string(MaxMessageBytes + 1, '\x01')},
          false,
          "could not be read"},
-        {"out of order", {frameMessage(0), frameMessage(5)}, false, "out of order"},
+        {"out of order", {frameMessage(1), frameMessage(1)}, false, "out of order"},
         {"out of place",
-         {frameMessage(0), encodeMessage(messageOf(MessageKind::Start))},
+         {frameMessage(1), encodeMessage(messageOf(MessageKind::Start))},
          false,
          "out of place"},
         {"the games differ",
-         {encodeMessage(wrongCheck), frameMessage(0)},
+         {encodeMessage(wrongCheck), frameMessage(1)},
          false,
          "no longer agree"},
-        {"silence", {frameMessage(0)}, false, "has not answered for 15 seconds"},
+        {"silence", {frameMessage(1)}, false, "has not answered for 15 seconds"},
     };
     for (const auto& c : cases) {
         OneSide side(true, 1);
@@ -230,7 +237,8 @@ TEST(Lockstep, QuittingSaysGoodbye) {
         double secondsSinceMidnight(double) override { return 0; }
     } inner;
     LinkRecord record;
-    LockstepHost net(inner, std::make_unique<ScriptedLink>(record), Session{}, [](auto&) {});
+    RollbackHost net(inner, std::make_unique<ScriptedLink>(record), Session{}, PlayAhead{0, 0},
+                     [](auto&) {});
     Screen screen;
     std::deque<std::string> keys;
     EXPECT_THROW(net.frame(screen, keys, 0), QuitRequested);

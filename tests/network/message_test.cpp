@@ -34,7 +34,13 @@ TEST(NetMessage, EveryKindReadsBackAsWritten) {
     Message hello;
     hello.Kind = MessageKind::Hello;
     hello.Text = "1.0";
+    Message start = messageOf(MessageKind::Start);
+    start.Text = "K7Q2XM9D4BPW3RTYZ5HJ";
+    Message resume = messageOf(MessageKind::Resume, 123456);
+    resume.Text = start.Text;
     const Message cases[] = {hello,
+                             start,
+                             resume,
                              welcome,
                              part,
                              check,

@@ -1,114 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
 #include <optional>
-#include <random>
 #include <set>
 #include <thread>
 
 #include "around/network/handshake.hpp"
-#include "around/network/lockstep_host.hpp"
 #include "around/network/memory_pipe.hpp"
-#include "around/network/rollback_host.hpp"
-#include "around/network/screen_hash.hpp"
-#include "flow/start_up.hpp"
-#include "hosts/headless/headless_host.hpp"
-#include "network/random_keys.hpp"
-#include "records/key_file.hpp"
-#include "records/score_file.hpp"
-#include "rules/game.hpp"
-#include "support/test_support.hpp"
+#include "network/net_player.hpp"
 
 using namespace net;
 
 namespace {
 
 constexpr const char* Version = "1.0";
-
-double steadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// One of the two games: its own directory, headless, typing random keys.
-struct NetPlayer {
-    NetPlayer(unsigned keySeed, double startOfDay, double stopAt,
-              const std::vector<std::string>& keys = SomeKeys)
-        : Keys(keys), Dir(std::filesystem::temp_directory_path() /
-                          ("tamborel-net-" + std::to_string(keySeed) + "-" +
-                           std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
-          Random(keySeed) {
-        std::filesystem::create_directories(Dir);
-        Inner.StartOfDay = startOfDay;
-        Inner.StopAt = stopAt;
-        Inner.OnFrame = [this](HeadlessHost&, const Screen& screen, std::deque<std::string>& keys,
-                               double seconds) {
-            if (HashEveryFrame)
-                Hashes.push_back(hashScreen(screen, seconds));
-            if (Random() % 4 == 0)
-                keys.push_back(Keys[Random() % Keys.size()]);
-        };
-    }
-    ~NetPlayer() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Dir, ignored);
-    }
-    void play(std::unique_ptr<Transport> link, const Session& session) {
-        LockstepHost net(Inner, std::move(link), session,
-                         [this](const std::string& text) { Notices.push_back(text); });
-        // Unpaced games on a busy machine may wait long for each other; only a fault gives up.
-        net.GiveUpSeconds = 600;
-        runOn(net);
-        Frames = net.Frame;
-    }
-    // Playing ahead: the screens compared are the sure ones, and the host underneath only
-    // types.
-    void playAhead(std::unique_ptr<Transport> link, const Session& session, PlayAhead ahead) {
-        RollbackHost net(Inner, std::move(link), session, ahead,
-                         [this](const std::string& text) { Notices.push_back(text); });
-        net.GiveUpSeconds = 600;
-        net.OnSure = [this](long, std::uint64_t hash) { Hashes.push_back(hash); };
-        HashEveryFrame = false;
-        runOn(net);
-        Frames = net.Schedule.Frame;
-        Rollbacks = net.Figures.Rollbacks;
-    }
-    void runOn(Host& net) {
-        Game game{net};
-        game.File.Directory = Dir;
-        try {
-            runProgram(game);
-        } catch (const QuitRequested&) {
-        }
-    }
-    const std::vector<std::string>& Keys;
-    std::filesystem::path Dir;
-    std::mt19937 Random;
-    HeadlessHost Inner;
-    std::vector<std::uint64_t> Hashes;
-    std::vector<std::string> Notices;
-    long Frames = 0;
-    long Rollbacks = 0;
-    bool HashEveryFrame = true;
-};
-
-// Only the end may part two games: no stall, difference or bad message on the way.
-void expectNoFault(const NetPlayer& host, const NetPlayer& guest) {
-    for (const NetPlayer* side : {&host, &guest})
-        for (const std::string& notice : side->Notices)
-            for (const char* fault : {"not answered", "no longer agree", "could not be read",
-                                      "out of order", "out of place"})
-                EXPECT_EQ(notice.find(fault), std::string::npos) << notice;
-}
-
-void writeShared(const std::filesystem::path& dir, const SharedFiles& files) {
-    if (files.Scores)
-        writeBytes(dir / ScoreFileName, *files.Scores);
-    if (files.Keyboard)
-        writeBytes(dir / KeyboardFileName, *files.Keyboard);
-}
 
 } // namespace
 

@@ -1,7 +1,8 @@
 """How two headless games over 127.0.0.1 part, each leaving said for its true cause:
   - "n" at "Play again?" on one side ends both games, directly and through the relay;
   - the relay stopped mid-game: both say so, and neither that the other player left;
-  - a game killed mid-game through the relay: the other says the other player left.
+  - a game killed mid-game through the relay: the other waits for it to come back to the room,
+    then says its link broke.
     python3 leaving.py PEER_PROGRAM RELAY_PROGRAM"""
 import os
 import re
@@ -89,10 +90,9 @@ def other_killed_through_relay(work, relay_port):
     guest.finish()
     said = host.wait_for(r"goes on here alone", 60)
     host.finish()
-    # The relay tells the host what it saw: the other's link broke.
-    check(said and ("The other player has left." in said.string
-                    or "the other player's link broke" in said.string),
-          "the guest killed mid-game through the relay: the host says the other player left",
+    # The relay tells the host what it saw: the other's link broke, and the room waited for it.
+    check(said and "did not come back within 15 seconds" in said.string,
+          "the guest killed mid-game through the relay: the host waits, then says its link broke",
           "\n" + host.said())
 
 

@@ -2,8 +2,9 @@
 random keys on both sides, the same screen at every frame. Then pairs that play ahead in play at
 0, 50, 150 and 300 ms round trip, one of them with a key on both sides at every frame (every
 guess wrong), all at once: the same sure screen at every frame, the same table at the end,
-play taken back and left where the other's keys came late. Then either side killed mid-game,
-and another version refused.
+play taken back and left where the other's keys came late. Then either side killed mid-game
+(the other waits 15 s for the link to come back, then plays on alone), and another version
+refused.
     python3 loopback.py PEER_PROGRAM"""
 import os
 import re
@@ -205,7 +206,8 @@ def one_side_killed(kill_host):
         errors = seen + errors
         name = "the host" if kill_host else "the guest"
         check(hung and stalled, name + " stalled: the other says it waits\n" + errors)
-        check(status == 0 and "The other player has left." in errors
+        # A game killed is a link that broke: the other waits for it, then plays on alone.
+        check(status == 0 and "did not come back within 15 seconds" in errors
               and "goes on here alone" in errors and "played" in errors,
               name + " killed mid-game: the other says so and plays on to the end\n" + errors)
         with open(own_scores) as f:

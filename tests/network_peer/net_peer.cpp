@@ -233,6 +233,7 @@ int main(int argc, char** argv) {
     } else {
         net::RollbackHost& host =
             sharing.emplace(inner, std::move(together.Link), together.Agreed, options.Ahead, say);
+        host.Again = std::move(together.Again);
         host.Now = realSeconds;
         if (!options.Hashes.empty())
             host.OnSure = [&](long, std::uint64_t hash) { hashes.push_back(hash); };

@@ -1,6 +1,6 @@
 """The relay against strangers on 127.0.0.1: readers that stall, endless empty fragments, a frame
 that declares 100 MB, faults of every kind, descriptors running out, wrong room codes, its memory
-budget, a stop by signal; each time the relay holds, says why it closed what it closed, and a real
+budget, rooms that wait for their games to come back, a stop by signal; each time the relay holds, says why it closed what it closed, and a real
 pair still meets.
     python3 relay_guard.py RELAY_PROGRAM [TEST...]"""
 import os
@@ -21,6 +21,7 @@ passed, failures = [], []
 KIB = 1024
 PER_CONNECTION_BUDGET = 256 * KIB
 OTHER_LINK_BROKE = 4001
+COME_BACK = 4002  # the other's link broke: the room waits for both at /back/CODE
 
 
 def check(condition, what):
@@ -270,8 +271,8 @@ def faults():
     a, b = pair(port)
     a.close()
     told = close_said(b, 5)
-    check(told is not None and told[0] == OTHER_LINK_BROKE,
-          "a link that ends without a close: its partner told: %s" % (told,))
+    check(told == (COME_BACK, "the other player's link broke"),
+          "a link that ends without a close: its partner told, and may come back: %s" % (told,))
     s = connect(port, "/join/ABCDEFGHJK")
     told = s and close_said(s, 5)
     check(told is not None and told[0] == 4004, "a wrong code is told: %s" % (told,))
@@ -371,6 +372,49 @@ def wrong_codes():
     stop(relay)
 
 
+def coming_back():
+    """A room whose link broke waits for both games at /back/CODE: each is told once both are
+    back, and they hear each other again; no one takes a seat by /join/ meanwhile, no room that
+    never broke is come back to, and one that only one game came back to ends after its time."""
+    relay, port, _ = started()
+    if not relay:
+        return
+    a, code = open_room(port)
+    b = connect(port, "/join/" + code)
+    b.close()
+    check(close_said(a, 5) == (COME_BACK, "the other player's link broke"),
+          "a link broke: the other is told it may come back")
+    stranger = connect(port, "/join/" + code)
+    told = stranger and close_said(stranger, 5)
+    check(told is not None and told[0] in (4004, 4009),
+          "meanwhile no one joins the room: %s" % (told,))
+    first = connect(port, "/back/" + code)
+    second = connect(port, "/back/" + code)
+    check(first is not None and second is not None and receive(first) == (1, b"together")
+          and receive(second) == (1, b"together"), "both come back, and each is told so")
+    check(send(first, b"\x01\x08again") and receive(second) == (2, b"\x01\x08again")
+          and send(second, b"\x01\x08too") and receive(first) == (2, b"\x01\x08too"),
+          "and they hear each other again")
+    third = connect(port, "/back/" + code)
+    told = third and close_said(third, 5)
+    check(told is not None and told[0] in (4004, 4009), "a third is refused: %s" % (told,))
+    c, other = open_room(port)
+    never = connect(port, "/back/" + other)
+    told = never and close_said(never, 5)
+    check(told is not None and told[0] == 4004, "no room that never broke is come back to")
+    d, late = open_room(port)
+    e = connect(port, "/join/" + late)
+    e.close()
+    close_said(d, 5)
+    alone = connect(port, "/back/" + late)
+    told = alone and close_said(alone, 30)
+    check(told == (OTHER_LINK_BROKE, "the other player's link broke"),
+          "one that comes back alone is told, once the time is over, that the other's link broke: "
+          "%s" % (told,))
+    check(pair_meets(port, "127.0.0.2", 5), "a pair meets afterwards")
+    stop(relay)
+
+
 def stopping():
     """SIGTERM: every game is told that the relay stops, and the relay ends calmly."""
     relay, port, _ = started()
@@ -390,7 +434,7 @@ def stopping():
 
 
 TESTS = [version, stalled_readers, memory_budget, endless_continuations, huge_frame, faults,
-         descriptor_cap, descriptors_run_out, wrong_codes, stopping]
+         coming_back, descriptor_cap, descriptors_run_out, wrong_codes, stopping]
 for test in TESTS:
     if len(sys.argv) < 3 or test.__name__ in sys.argv[2:]:
         test()

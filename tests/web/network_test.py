@@ -14,6 +14,9 @@ stops, in headless Chromium (two browsers, each with storage of its own):
     table, the line in the window's score.txt; the window stopped (SIGSTOP) meanwhile: the page
     says it waits over the picture, and once the window goes on (SIGCONT) the notice goes and
     the game goes on together;
+  - the same through a proxy that resets the link mid-game and refuses new connections for
+    2 s: the page dials the window again, both say the other is back, and the game ends
+    together, with the same table;
   - the relay ended mid-game between the window and the page: both say the relay stopped, not
     that the other left, and play on alone, each to its own line in its own file;
   - "n" at "Play again?" in the window ends the page's game as well;
@@ -37,6 +40,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "window", "lib"))
+sys.path.insert(0, os.path.join(HERE, "..", "network_peer"))
+from delaying_proxy import DelayingProxy  # noqa: E402
 from devtools import Browser, serve  # noqa: E402
 from page_test import (STARTED, file_bytes, reach_menu, screen_rows, stored_bytes,  # noqa: E402
                        type_keys, wait_for_text)
@@ -467,6 +472,30 @@ def no_relay(url, work):
         check(True, "an address that cannot be read is said, and the game goes on locally")
 
 
+def page_through_a_drop(url, work, program, rng, x):
+    with Browser(os.path.join(work, "dropped")) as page:
+        port = free_port()
+        window = Window(x, program, os.path.join(work, "window-dropped"), ["--host", str(port)])
+        code = window.address().rsplit("/", 1)[1]
+        proxy = DelayingProxy(port, 0, 0, 1)
+        try:
+            play_with_window(page, url, window, "ws://127.0.0.1:%d/%s" % (proxy.port, code))
+            window.wait_for_text("sp= ")
+            window.press(*random_moves(rng, 2))
+            type_keys(page, random_moves(rng, 2))
+            proxy.cut(2)
+            wait_for_status(page, "The other player is back.")
+            check("The link to the other player broke; waiting" in window.said()
+                  and "The other player is back." in window.said()
+                  and proxy.served == 2 and LEFT not in status(page) + window.said(),
+                  "a drop: the page dials the window again and both go on together",
+                  " (the window says %r, the page %r)" % (window.said(), status(page)))
+            type_keys(page, random_moves(rng, 2) + ["q"])
+            end_with_window(page, window, "drop", "the page and the window after a drop")
+        finally:
+            proxy.stop()
+
+
 def main():
     web_dir, relay_program, program = sys.argv[1:4]
     rng = random.Random(23)
@@ -477,6 +506,7 @@ def main():
             with Xvfb() as x:
                 window_with_page(url, relay_port, work, program, rng, x)
                 page_joins_window_directly(url, work, program, rng, x)
+                page_through_a_drop(url, work, program, rng, x)
                 relay_ends(url, relay_program, work, program, rng, x)
             no_relay(url, work)
     finally:

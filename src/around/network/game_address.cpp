@@ -35,7 +35,8 @@ std::optional<GameAddress> readGameAddress(std::string_view text) {
         return std::nullopt;
     address.Host = std::string(host);
     address.Port = std::string(text.substr(colon + 1));
-    address.RelayRoom = address.Path.starts_with("/join/") || address.Path == "/new";
+    address.RelayRoom = address.Path.starts_with("/join/") || address.Path.starts_with("/back/") ||
+                        address.Path == "/new";
     return address;
 }
 

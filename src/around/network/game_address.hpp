@@ -12,7 +12,7 @@ struct GameAddress {
     std::string Host;       // a name or an address, an IPv6 one without its brackets
     std::string Port;       // digits
     std::string Path = "/"; // what the WebSocket asks for
-    bool RelayRoom = false; // the path is a relay's: "/join/CODE" or "/new"
+    bool RelayRoom = false; // the path is a relay's: "/join/CODE", "/back/CODE" or "/new"
 };
 
 // No value when `text` names no host and port.

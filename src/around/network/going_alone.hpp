@@ -1,7 +1,6 @@
 #pragma once
-// What a network game does once it goes on alone, and how it ends well when it ends together;
-// for either network host (RollbackHost, LockstepHost): both end the shared game through
-// WentAlone, Connected and Link.
+// What a network game does once it goes on alone, and how it ends well when it ends together,
+// through the network host's WentAlone, Connected and Link.
 #include <chrono>
 #include <filesystem>
 #include <string>

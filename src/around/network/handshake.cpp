@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "around/network/message.hpp"
+#include "around/network/room_code.hpp"
 
 namespace net {
 
@@ -59,6 +60,12 @@ bool sendFile(Transport& link, SharedFile which, const std::optional<std::string
             return false;
     }
     return true;
+}
+
+// Two room codes: 100 bits; empty when the system gives no random bytes.
+std::string drawSecret() {
+    const std::optional<std::string> first = newRoomCode(), second = newRoomCode();
+    return first && second ? *first + *second : std::string();
 }
 
 std::optional<std::string> emptyIfPresent(std::int64_t size) {
@@ -120,11 +127,14 @@ Meeting welcomeGuest(Transport& link, const HostTerms& terms) {
         terms.Files.Scores ? static_cast<std::int64_t>(terms.Files.Scores->size()) : -1;
     welcome.FileSizes[KeyboardFile] =
         terms.Files.Keyboard ? static_cast<std::int64_t>(terms.Files.Keyboard->size()) : -1;
+    session.Secret = drawSecret();
+    Message start = messageOf(MessageKind::Start);
+    start.Text = session.Secret;
     const auto inTime = [&] { return terms.Now() < until; };
     if (!link.send(encodeMessage(welcome)) ||
         !sendFile(link, ScoresFile, terms.Files.Scores, inTime) ||
         !sendFile(link, KeyboardFile, terms.Files.Keyboard, inTime) ||
-        !link.send(encodeMessage(messageOf(MessageKind::Start))))
+        !link.send(encodeMessage(start)))
         return failed(link, inTime() ? "The other game stopped taking the host's files."
                                      : "The other game did not take the host's files within " +
                                            std::to_string(static_cast<int>(terms.MeetingSeconds)) +
@@ -197,6 +207,7 @@ std::string takeFromHost(Transport& link, Joining& joining, Message& message) {
     case MessageKind::Start:
         if (!filesWhole(joining))
             return "The host started before its files had come.";
+        joining.Result.Agreed.Secret = message.Text;
         joining.Result.Met = true;
         return {};
     default:

@@ -93,6 +93,35 @@ std::optional<std::string> roomGiven(Transport& relayLink) {
 
 } // namespace
 
+Redial backInRoom(std::function<std::unique_ptr<Transport>(double seconds)> dial) {
+    // A link that came back to the room waits there, from one try to the next, for the other.
+    auto waiting = std::make_shared<std::unique_ptr<Transport>>();
+    return [dial = std::move(dial), waiting](double seconds) -> std::unique_ptr<Transport> {
+        if (!*waiting)
+            *waiting = dial(seconds);
+        if (!*waiting)
+            return nullptr;
+        std::string said;
+        switch ((*waiting)->receive(said, seconds)) {
+        case Received::Message:
+            if (said == "together")
+                return std::move(*waiting);
+            [[fallthrough]];
+        case Received::Closed:
+            (*waiting)->close();
+            waiting->reset();
+            return nullptr;
+        case Received::Nothing:
+            return nullptr;
+        }
+        return nullptr;
+    };
+}
+
+std::string roomToComeBackTo(std::string_view relay, std::string_view room) {
+    return "ws://" + relayHostAndPort(relay) + "/back/" + std::string(room);
+}
+
 NetworkStart noGame(std::string problem) {
     NetworkStart start;
     start.Problem = std::move(problem);

@@ -20,6 +20,7 @@ struct NetworkStart {
     Session Agreed;
     std::filesystem::path GuestDirectory; // the guest's copies; empty for the host
     std::string Problem;                  // why there is no game together, when Link is empty
+    Redial Again; // a new link in place of a broken one; empty when there is no way to one
 };
 
 NetworkStart noGame(std::string problem);
@@ -46,6 +47,12 @@ inline constexpr double GuestMeetingSeconds = 30;
 NetworkStart joinOnLink(std::unique_ptr<Transport> link, std::string_view version, bool room,
                         double meetingSeconds = GuestMeetingSeconds,
                         const std::function<void()>& meanwhile = {});
+
+// Through a relay, whose room waits for both games after a link broke: `dial` opens a link to
+// its "/back/CODE", given once the relay says both are back in the room ("together").
+Redial backInRoom(std::function<std::unique_ptr<Transport>(double seconds)> dial);
+// The address of the room an address names ("ws://HOST:PORT/join/CODE"), to come back to.
+std::string roomToComeBackTo(std::string_view relay, std::string_view room);
 
 // "HOST:PORT" of a relay given as that, or as "ws://HOST:PORT/...".
 std::string relayHostAndPort(std::string_view relayAddress);

@@ -82,6 +82,11 @@ void putBody(std::string& out, const Message& m) {
         putText(out, m.Text, 2);
         break;
     case MessageKind::Start:
+        putText(out, m.Text.substr(0, MaxTextBytes), 1);
+        break;
+    case MessageKind::Resume:
+        putNumber(out, m.Number, 4);
+        putText(out, m.Text.substr(0, MaxTextBytes), 1);
         break;
     case MessageKind::Frame:
         putNumber(out, m.Number, 4);
@@ -125,6 +130,11 @@ bool takeBody(Reader& r, Message& m) {
         m.Text = takeText(r, 2, MaxFilePartBytes);
         return m.Which <= KeyboardFile;
     case MessageKind::Start:
+        m.Text = takeText(r, 1, MaxTextBytes);
+        return true;
+    case MessageKind::Resume:
+        m.Number = static_cast<std::uint32_t>(takeNumber(r, 4));
+        m.Text = takeText(r, 1, MaxTextBytes);
         return true;
     case MessageKind::Frame: {
         m.Number = static_cast<std::uint32_t>(takeNumber(r, 4));
@@ -171,7 +181,7 @@ ReadResult decodeMessage(std::string_view bytes) {
     if (!reader.Failed && version != ProtocolVersion)
         return {std::nullopt, ReadProblem::OtherProtocol};
     const std::uint64_t kind = takeNumber(reader, 1);
-    if (reader.Failed || kind < 1 || kind > static_cast<std::uint64_t>(MessageKind::Bye))
+    if (reader.Failed || kind < 1 || kind > static_cast<std::uint64_t>(MessageKind::Resume))
         return {std::nullopt, ReadProblem::Malformed};
     Message message;
     message.Kind = static_cast<MessageKind>(kind);

@@ -23,10 +23,12 @@ enum class MessageKind : std::uint8_t {
     Pong,
     Welcome,  // host -> guest: Number = input delay in frames, StartOfDay, FileSizes, RoundTripMs
     FilePart, // host -> guest: Which file, its next bytes (Text)
-    Start,    // host -> guest: the files are sent; frame 0 begins
-    Frame,    // either way: keys taken locally, entering at frame Number (lockstep: taken at)
+    Start,    // host -> guest: the files are sent; frame 0 begins; the game's secret (Text)
+    Frame,    // either way: keys taken locally, entering at frame Number
     Check,    // either way: Value = hash of the screen and game time at frame Number
     Bye,      // either way: leaving, and why (Text)
+    Resume,   // either way, first on a link that replaces a broken one: the game's secret (Text),
+              // the last entry heard from the other (Number)
 };
 
 // The two files the guest plays on; a size of -1 says the host has no such file.

@@ -7,6 +7,7 @@
 
 #include "around/network/message.hpp"
 #include "around/network/rollback_link.hpp"
+#include "around/network/rollback_resume.hpp"
 #include "around/network/screen_hash.hpp"
 #include "platform/time/pacing.hpp"
 
@@ -34,6 +35,7 @@ void stampAndSend(RollbackHost& host) {
     if (!sent.Keys.empty() && host.OnOwnKeys)
         host.OnOwnKeys(entry);
     stampOwnKeys(host.Schedule, entry, sent.Keys);
+    keepSent(host, entry, sent.Keys);
     sendOrDrop(host, sent);
 }
 
@@ -213,7 +215,7 @@ RollbackHost::RollbackHost(Host& inner, std::unique_ptr<Transport> link, const S
       Schedule(startSchedule(session.IsHost, session.DelayFrames, ahead.InputDelayFrames,
                              ahead.RollbackFrames)),
       StartOfDay(session.StartOfDay), Say(std::move(say)),
-      EvenLead(session.RoundTripSeconds / 2 / pacing::FrameSeconds) {}
+      EvenLead(session.RoundTripSeconds / 2 / pacing::FrameSeconds), Secret(session.Secret) {}
 
 // A quit request (the window closed, a stop signal) says goodbye to the other side.
 bool RollbackHost::frame(const Screen& screen, std::deque<std::string>& keys, double gameSeconds) {

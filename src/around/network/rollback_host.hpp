@@ -1,15 +1,15 @@
 #pragma once
 // A host around any host for a game played by two in two places that feels like a game alone
-// in play. On the pages it plays as the lockstep host does: keys taken at frame F enter both
+// in play. On the pages it plays in lockstep: keys taken at frame F enter both
 // games at F + the session's delay, and a frame waits for the other side's. In play (from the
 // first rest point of the play loop until play is left) this side's keys enter after the input
 // delay, 0 to 2 frames; the other's not yet heard are guessed as nothing, up to Window frames
 // ahead; the game's state is kept at the play loop's rest points, and when the other side's keys
 // for a frame played arrive and differ, play is taken back there and played again up to the
 // present before the next picture. Play is left only once every frame played was heard. As in
-// lockstep the screens are compared every 60 frames (once sure), and when the link drops, the
-// other side stalls too long, a message cannot be read or the games differ, it says so and the
-// game goes on as a local one.
+// lockstep the screens are compared every 60 frames (once sure). A link that breaks is given
+// back when it can be (rollback_resume); when the other leaves, the link does not come back,
+// a message cannot be read or the games differ, it says so and the game goes on as a local one.
 #include <deque>
 #include <functional>
 #include <map>
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "around/network/lockstep_host.hpp"
+#include "around/network/notice.hpp"
 #include "around/network/rollback_schedule.hpp"
 #include "around/network/session.hpp"
 #include "around/network/transport.hpp"
@@ -27,6 +27,7 @@
 namespace net {
 
 inline constexpr double NoLead = 1e9;
+inline constexpr long CheckEveryFrames = 60;      // screens compared this often
 inline constexpr long DefaultRollbackFrames = 15; // a quarter of a second
 inline constexpr long MostRollbackFrames = 60;
 inline constexpr long DefaultInputDelayFrames = 1;
@@ -93,6 +94,15 @@ struct RollbackHost : Host {
     double StallNoticeSeconds = 1;
     double GiveUpSeconds = 15;
     bool OtherEnded = false; // the other game said it ended by itself ("n" at "Play again?")
+    // A link that breaks without a goodbye is given back when `Again` is set: tried for up to
+    // ResumeSeconds, a step at a time, the two games then exchange what each heard last and
+    // the keys the other lacks. Without it, a break ends the shared game at once.
+    Redial Again;
+    double ResumeSeconds = 15;
+    double RedialStepSeconds = 0.25;
+    std::string Secret;     // what a new link must present
+    KeysByEntry SentAgain;  // own entries sent that the other may not have heard
+    long HeardByOther = -1; // own entries up to this one the other surely heard
     // Called once the game goes on here alone: more to say of it.
     std::function<std::string()> WentAlone;
 
@@ -108,5 +118,14 @@ struct RollbackHost : Host {
     const Screen* LastScreen = nullptr; // the screen and game time of the last frame, for the
     double LastSeconds = 0;             // host underneath while play waits to be left
 };
+
+inline constexpr const char* WaitingNotice = "Waiting for the other player...";
+
+// The host underneath kept alive while this side waits, `notice` in its title; a window closed
+// meanwhile ends the game as at any frame.
+inline void keepInnerAlive(RollbackHost& host, const std::string& notice) {
+    if (host.LastScreen != nullptr)
+        host.keepAlive(*host.LastScreen, host.LastSeconds, notice);
+}
 
 } // namespace net

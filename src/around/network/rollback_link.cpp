@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "around/network/rollback_host.hpp"
+#include "around/network/rollback_resume.hpp"
 
 namespace net {
 
 namespace {
-
-constexpr const char* WaitingNotice = "Waiting for the other player...";
 
 // How far this side's live frame is past the other's when it stamped an entry in play.
 void noteLead(RollbackHost& host, long entry) {
@@ -29,6 +28,7 @@ void takeFrame(RollbackHost& host, Message& message) {
     if (keys)
         host.NotShown.push_back(entry);
     noteLead(host, entry);
+    forgetHeardByOther(host, entry);
 }
 
 void takeMessage(RollbackHost& host, const std::string& bytes) {
@@ -60,12 +60,6 @@ void takeMessage(RollbackHost& host, const std::string& bytes) {
     }
 }
 
-// The window closed while waiting ends the game as it does at any frame (with a goodbye).
-void keepInnerAlive(RollbackHost& host, const std::string& notice) {
-    if (host.LastScreen != nullptr)
-        host.keepAlive(*host.LastScreen, host.LastSeconds, notice);
-}
-
 } // namespace
 
 void playAlone(RollbackHost& host, const std::string& why) {
@@ -86,7 +80,23 @@ std::string goneBecause(RollbackHost& host, const std::string& otherwise) {
 
 void sendOrDrop(RollbackHost& host, const Message& message) {
     if (host.Connected && !host.Link->send(encodeMessage(message)))
+        linkBroke(host);
+}
+
+void linkBroke(RollbackHost& host) {
+    if (!host.Connected)
+        return;
+    if (host.OtherEnded || !host.Again || host.Secret.empty() || !host.Link->mayComeBack()) {
         playAlone(host, goneBecause(host, "The other player has left."));
+        return;
+    }
+    if (takeLinkBack(host))
+        return;
+    host.Again = nullptr; // what waits for a new link (a door, a room) goes
+    // What the old link knows now (the relay has stopped...), or else that it did not come back.
+    const std::string notBack = "The link to the other player broke and did not come back within " +
+                                std::to_string(static_cast<int>(host.ResumeSeconds)) + " seconds.";
+    playAlone(host, goneBecause(host, notBack));
 }
 
 void sayGoodbye(RollbackHost& host, const std::string& why) {
@@ -114,8 +124,8 @@ void takeWaiting(RollbackHost& host) {
         case Received::Nothing:
             return;
         case Received::Closed:
-            playAlone(host, goneBecause(host, "The other player has left."));
-            return;
+            linkBroke(host);
+            break;
         }
     }
 }
@@ -135,7 +145,11 @@ void waitForOtherSide(RollbackHost& host, const std::function<bool()>& ready) {
                 host.Say(WaitingNotice);
                 told = true;
             }
-            if (waited >= host.GiveUpSeconds)
+            if (waited >= host.GiveUpSeconds && host.Again) {
+                waited = 0; // a silent link is taken for a broken one
+                linkBroke(host);
+                told = false; // coming back says so
+            } else if (waited >= host.GiveUpSeconds)
                 playAlone(host, "The other player has not answered for " +
                                     std::to_string(static_cast<int>(host.GiveUpSeconds)) +
                                     " seconds.");
@@ -143,7 +157,8 @@ void waitForOtherSide(RollbackHost& host, const std::function<bool()>& ready) {
                 keepInnerAlive(host, told ? WaitingNotice : "");
             break;
         case Received::Closed:
-            playAlone(host, goneBecause(host, "The other player has left."));
+            linkBroke(host);
+            told = false;
             break;
         }
     }

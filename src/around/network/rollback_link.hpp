@@ -17,6 +17,8 @@ void playAlone(RollbackHost& host, const std::string& why);
 // Why the link went: what it knows (the relay stopped, ...), or else `otherwise`.
 std::string goneBecause(RollbackHost& host, const std::string& otherwise);
 void sendOrDrop(RollbackHost& host, const Message& message);
+// The link ended without a goodbye: it comes back in time, or the shared game ends.
+void linkBroke(RollbackHost& host);
 void sayGoodbye(RollbackHost& host, const std::string& why);
 // A sure screen's hash, this side's or the other's; two that differ end the shared game.
 void takeCheck(RollbackHost& host, bool own, long frame, std::uint64_t hash);

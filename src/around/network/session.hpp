@@ -17,6 +17,9 @@ struct Session {
     double StartOfDay = 0;       // the host's time of day at game time 0, for both games' clocks
     double RoundTripSeconds = 0; // the longest the host measured
     SharedFiles Files;
+    // Drawn by the host, sent over the link at the start and never shown: a link that replaces
+    // a broken one must present it. Empty: the link cannot be replaced.
+    std::string Secret;
 };
 
 } // namespace net

@@ -1,5 +1,7 @@
 #pragma once
 // What carries the messages between the two games: whole messages, in order, or nothing more.
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,13 @@ struct Transport {
     // Once it is gone: why, in a sentence, when it knows more than that the other side closed it
     // (the relay stopped, the other took nothing for too long); empty otherwise.
     virtual std::string whyGone() { return {}; }
+    // Once it is gone without a goodbye: whether another link may take its place (not when a
+    // relay stopped, or closed it for a reason of its own).
+    virtual bool mayComeBack() { return true; }
 };
+
+// A new link in place of a broken one within `seconds` (dialled again, or come to the host's
+// door); none when none came meanwhile.
+using Redial = std::function<std::unique_ptr<Transport>(double seconds)>;
 
 } // namespace net

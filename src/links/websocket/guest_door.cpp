@@ -218,7 +218,9 @@ struct Visitor : std::enable_shared_from_this<Visitor> {
         const ReadResult read = decodeMessage(bytes);
         if (read.Problem == ReadProblem::OtherProtocol)
             return refuse("it speaks another version of the network messages");
-        if (!read.Read || read.Read->Kind != MessageKind::Hello)
+        // A resume comes from the guest whose link broke: the game checks its secret.
+        if (!read.Read ||
+            (read.Read->Kind != MessageKind::Hello && read.Read->Kind != MessageKind::Resume))
             return refuse("it did not say hello");
         Done = true;
         Deadline.cancel();

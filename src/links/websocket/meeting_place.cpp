@@ -9,6 +9,7 @@
 #include "links/websocket/guest_door.hpp"
 #include "links/websocket/websocket_link.hpp"
 #include <chrono>
+#include <thread>
 
 namespace net {
 
@@ -52,6 +53,28 @@ std::string asReason(std::string sentence) {
     return sentence;
 }
 
+// The host's door stays open for its guest, whose link may break: a new link is a guest that
+// comes to it (the network host checks that it is its own).
+Redial waitAtDoor(std::shared_ptr<GuestDoor> door) {
+    return [door = std::move(door)](double seconds) -> std::unique_ptr<Transport> {
+        std::optional<Arrival> guest = door->nextGuest(seconds);
+        return guest ? std::move(guest->Link) : nullptr;
+    };
+}
+
+// The guest dials the host's address again; a dial refused at once waits out its time.
+Redial dialAgain(std::string address) {
+    return [address = std::move(address)](double seconds) -> std::unique_ptr<Transport> {
+        const double until = steadyNow() + seconds;
+        std::string problem;
+        std::unique_ptr<Transport> link = connectToGame(address, seconds, problem);
+        if (!link)
+            std::this_thread::sleep_for(
+                std::chrono::duration<double>(std::max(0.0, until - steadyNow())));
+        return link;
+    };
+}
+
 } // namespace
 
 std::string addressesToGive(const std::string& address, unsigned short port,
@@ -87,28 +110,32 @@ NetworkStart hostGame(const HostPlace& place, std::string_view version,
     const std::optional<std::string> code = newRoomCode();
     if (!code)
         return noGame("no code can be drawn for the game: the system gives no random bytes");
-    const Refusal refused = [&say](const std::string& from, const std::string& reason) {
+    // The door outlives the meeting, open for the guest whose link breaks.
+    const Refusal refused = [say](const std::string& from, const std::string& reason) {
         say("a connection from " + from + " was refused: " + reason);
     };
-    GuestDoor door({place.Address, place.Port, *code, place.StrangerSeconds}, refused);
-    if (!door.open(problem))
+    auto door = std::make_shared<GuestDoor>(
+        DoorTerms{place.Address, place.Port, *code, place.StrangerSeconds}, refused);
+    if (!door->open(problem))
         return noGame(problem);
-    say("Listening on port " + std::to_string(door.port()) + " of " + door.where() +
+    say("Listening on port " + std::to_string(door->port()) + " of " + door->where() +
         ": whoever can reach it may connect, and only the one with the code is let in.");
-    const std::string toGive = addressesToGive(place.Address, door.port(), *code);
+    const std::string toGive = addressesToGive(place.Address, door->port(), *code);
     say("Waiting for the other player. Give them this address: " + toGive);
     if (waiting.Told)
         waiting.Told(toGive);
     for (;;) {
-        std::optional<Arrival> guest = door.nextGuest(WaitStepSeconds);
+        std::optional<Arrival> guest = door->nextGuest(WaitStepSeconds);
         if (!guest) {
             if (waiting.Meanwhile)
                 waiting.Meanwhile();
             continue;
         }
         NetworkStart start = welcomeOnLink(std::move(guest->Link), *terms);
-        if (start.Link)
+        if (start.Link) {
+            start.Again = waitAtDoor(door);
             return start;
+        }
         refused(guest->From, asReason(start.Problem));
     }
 }
@@ -125,15 +152,20 @@ NetworkStart hostGameViaRelay(std::string_view relayAddress, std::string_view ve
         connectToGame("ws://" + relay + "/new", GuestMeetingSeconds, problem);
     if (!link)
         return noGame(problem);
-    return welcomeInRelayRoom(
+    std::string given;
+    NetworkStart start = welcomeInRelayRoom(
         std::move(link), std::move(*terms), relay,
         [&](const std::string& room) {
+            given = room;
             const std::string toGive = "ws://" + relay + "/join/" + room;
             say("Waiting for the other player. Give them this address: " + toGive);
             if (waiting.Told)
                 waiting.Told(toGive);
         },
         waiting.Meanwhile);
+    if (start.Link)
+        start.Again = backInRoom(dialAgain(roomToComeBackTo(relay, given)));
+    return start;
 }
 
 NetworkStart joinGame(std::string_view address, std::string_view version,
@@ -145,8 +177,14 @@ NetworkStart joinGame(std::string_view address, std::string_view version,
     if (!link)
         return noGame(problem);
     const bool room = readGameAddress(address)->RelayRoom;
-    return joinOnLink(std::move(link), version, room, GuestMeetingSeconds - (steadyNow() - started),
-                      meanwhile);
+    NetworkStart start = joinOnLink(std::move(link), version, room,
+                                    GuestMeetingSeconds - (steadyNow() - started), meanwhile);
+    if (start.Link && room)
+        start.Again = backInRoom(
+            dialAgain(roomToComeBackTo(address, codeInPath(readGameAddress(address)->Path))));
+    else if (start.Link)
+        start.Again = dialAgain(std::string(address));
+    return start;
 }
 
 } // namespace net

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "around/network/lockstep_host.hpp"
 #include "around/network/meeting.hpp"
+#include "around/network/notice.hpp"
 
 namespace net {
 

@@ -42,6 +42,9 @@ void setGameTimeouts(WebSocket& socket) {
     socket.set_option(limits);
 }
 
+// The relay's close code when the other's link broke and the room waits for both to come back.
+constexpr std::uint16_t RelayComeBack = 4002;
+
 struct WebSocketLink : Transport {
     std::shared_ptr<asio::io_context> Io;
     std::unique_ptr<WebSocket> Socket;
@@ -54,7 +57,8 @@ struct WebSocketLink : Transport {
     bool Gone = false;
     bool Closed = false;
     bool Probed = false;
-    std::string Fault; // why the link went, when this side knows
+    std::string Fault;           // why the link went, when this side knows
+    std::uint16_t CloseCode = 0; // the other end's close frame's, when one came
 
     WebSocketLink(std::shared_ptr<asio::io_context> io, std::unique_ptr<WebSocket> socket,
                   std::deque<std::string> waiting, FarEnd end)
@@ -82,6 +86,9 @@ struct WebSocketLink : Transport {
     // What a read that failed says of the other end; empty when it only left.
     std::string readFault(const beast::error_code& failure) const {
         if (failure == websocket::error::closed) {
+            // The other's link broke, the room waits: the game says how that ends.
+            if (End == FarEnd::Relay && Socket->reason().code == RelayComeBack)
+                return "";
             const std::string reason(Socket->reason().reason.c_str());
             return End == FarEnd::Relay && !reason.empty()
                        ? "The relay closed the link: " + reason + "."
@@ -102,6 +109,8 @@ struct WebSocketLink : Transport {
         Reading = true;
         Socket->async_read(Buffer, [this](beast::error_code failure, std::size_t) {
             Reading = false;
+            if (failure == websocket::error::closed)
+                CloseCode = Socket->reason().code;
             if (failure)
                 return lose(readFault(failure));
             // A text is taken as it comes (a relay speaks so): the reader refuses it as a message.
@@ -223,6 +232,13 @@ struct WebSocketLink : Transport {
             Fault = lookAtRelay();
         }
         return Fault;
+    }
+
+    // A relay's room waits for both games after a link broke (4002), and a link to a relay that
+    // ended without a word may come back (whether the relay is still there is looked at only if
+    // it does not); a relay that stopped or closed it for a reason of its own, not.
+    bool mayComeBack() override {
+        return End != FarEnd::Relay || CloseCode == RelayComeBack || CloseCode == 0;
     }
 };
 

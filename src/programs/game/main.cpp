@@ -153,6 +153,8 @@ int play(const LaunchOptions& options, std::optional<long long> dayClockMs) {
     if (together.Link)
         withFriend.emplace(partners, std::move(together.Link), together.Agreed, playAhead(options),
                            say);
+    if (withFriend)
+        withFriend->Again = std::move(together.Again);
     Host& shared = withFriend ? static_cast<Host&>(*withFriend) : partners;
     std::optional<DayClockHost> day; // the day's game: its clock under the recording
     if (dayClockMs)

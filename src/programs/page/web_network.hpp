@@ -3,8 +3,8 @@
 // "play with a friend" button), the meeting, and what the page is told of it.
 #include <string_view>
 
-#include "around/network/lockstep_host.hpp"
 #include "around/network/meeting.hpp"
+#include "around/network/notice.hpp"
 
 // Meets the friend the page asked for; no link when none was asked for or the meeting failed
 // (the page has said why, and the game goes on as a local one).

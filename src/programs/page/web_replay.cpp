@@ -111,6 +111,8 @@ void record(WebHost& page, const std::filesystem::path& files, const std::filesy
     if (together.Link)
         withFriend.emplace(partners, std::move(together.Link), together.Agreed, net::PlayAhead{},
                            pageNotice());
+    if (withFriend)
+        withFriend->Again = std::move(together.Again);
     Host& shared = withFriend ? static_cast<Host&>(*withFriend) : partners;
     const bool table = !withFriend && start.Error.empty() && worldTableWanted();
     std::optional<DayClockHost> day;
