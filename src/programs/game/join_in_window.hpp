@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "around/network/lockstep_host.hpp"
 #include "around/network/meeting.hpp"
+#include "around/network/notice.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 
 // The meeting made; no value when the player gave up (Escape). A failed try says why, on
