@@ -7,7 +7,7 @@ import re
 import socket
 import struct
 
-PROTOCOL = 1  # the game's message version
+PROTOCOL = 2  # the game's message version
 HELLO, REFUSE, PING, PONG, WELCOME, FILE_PART, START = 1, 2, 3, 4, 5, 6, 7
 
 

@@ -203,7 +203,7 @@ def random_message(rng):
     """Bytes that look like one of the game's messages: a kind and a body of a likely length."""
     kind = rng.randrange(0, 12)
     body = rng.randbytes(rng.choice([0, 1, 4, 12, 29, 200]))
-    return bytes([1 if rng.random() < 0.9 else rng.randrange(256), kind]) + body
+    return bytes([ws.PROTOCOL if rng.random() < 0.9 else rng.randrange(256), kind]) + body
 
 
 def random_strangers(work, count=120):

@@ -9,7 +9,7 @@
 
 namespace net {
 
-inline constexpr std::uint8_t ProtocolVersion = 1;
+inline constexpr std::uint8_t ProtocolVersion = 2; // 2: the start carries the secret a resume shows
 inline constexpr std::size_t MaxMessageBytes = 16 * 1024 + 64; // a file part and its header
 inline constexpr std::size_t MaxFilePartBytes = 16 * 1024;
 inline constexpr std::size_t MaxKeysPerFrame = 32;
