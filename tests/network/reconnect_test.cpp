@@ -235,3 +235,31 @@ TEST(Reconnect, WithoutASecretOrAWayToDialABreakEndsTheSharedGameAtOnce) {
     EXPECT_EQ(side.Dials, 0);
     EXPECT_TRUE(said(side.Notices, "The other player has left. The game goes on here alone."));
 }
+
+TEST(Reconnect, AGoodbyeReadAfterASendFailedIsALeavingNotABreak) {
+    // The other said goodbye and closed while this side was about to send: the send fails
+    // before the goodbye is read, and the goodbye still tells why.
+    struct GoodbyeBehindTheSend : Transport {
+        bool SendFailed = false, Told = false;
+        bool send(std::string_view) override { return !(SendFailed = true); }
+        Received receive(std::string& into, double) override {
+            if (!SendFailed)
+                return Received::Nothing;
+            if (Told)
+                return Received::Closed;
+            Told = true;
+            Message bye = messageOf(MessageKind::Bye);
+            bye.Text = "left";
+            into = encodeMessage(bye);
+            return Received::Message;
+        }
+        void close() override {}
+    };
+    RedialingSide side;
+    side.Net->Link = std::make_unique<GoodbyeBehindTheSend>();
+    side.play(3);
+    EXPECT_EQ(side.Dials, 0);
+    EXPECT_FALSE(side.Net->Connected);
+    EXPECT_TRUE(said(side.Notices, "The other player has left. The game goes on here alone."));
+    EXPECT_FALSE(said(side.Notices, "broke"));
+}

@@ -79,7 +79,13 @@ std::string goneBecause(RollbackHost& host, const std::string& otherwise) {
 }
 
 void sendOrDrop(RollbackHost& host, const Message& message) {
-    if (host.Connected && !host.Link->send(encodeMessage(message)))
+    if (!host.Connected || host.Link->send(encodeMessage(message)))
+        return;
+    // What the other sent before its end is read first: a goodbye there is a leaving, not a
+    // break. Reading may have found the end and taken the link back already.
+    const Transport* failed = host.Link.get();
+    takeWaiting(host);
+    if (host.Connected && host.Link.get() == failed)
         linkBroke(host);
 }
 
