@@ -36,19 +36,6 @@ waiting_window() {
     [ -n "$WINDOW" ]
 }
 
-# Text in the band: lit pixels in the window's bottom tenth, below the black letterbox.
-band_shows_text() {
-    python3 "$WINDOW_LIB/grab_window.py" "$WINDOW" "$SESSION_DIR/band.png" || return 1
-    python3 - "$WINDOW_LIB" "$SESSION_DIR/band.png" <<'EOF'
-import sys
-sys.path.insert(0, sys.argv[1])
-from png_check import read_png
-width, height, rows = read_png(sys.argv[2])
-lit = sum(1 for row in rows[height - height // 12:] for value in row if value > 100)
-sys.exit(0 if lit > 50 else 1)
-EOF
-}
-
 plain_title() {
     still_running "once the friend came"
     xdotool search --onlyvisible --name '^Tamborel$' >/dev/null 2>&1
@@ -62,7 +49,7 @@ case $ADDRESS in
 *) fail "the address to give is $ADDRESS" ;;
 esac
 wait_until 30 "a window whose title gives $ADDRESS, before anyone joined" waiting_window
-wait_until 30 "the address in the band below the picture" band_shows_text
+wait_until 30 "the address in the band below the picture" band_shows_text "$WINDOW" 12 50
 (cd "$SESSION_DIR/peer" && exec "$PEER" --join "$ADDRESS" --seed 2 --seconds 600 \
     --hashes peer.hashes 2>"$SESSION_DIR/peer.err") &
 PEER_PID=$!

@@ -63,19 +63,6 @@ guest_titled() {
     [ -n "$GUEST_WINDOW" ]
 }
 
-# Text in the band: lit pixels in the window's bottom eighth, below the black letterbox.
-band_shows_text() {
-    python3 "$WINDOW_LIB/grab_window.py" "$GUEST_WINDOW" "$SESSION_DIR/band.png" || return 1
-    python3 - "$WINDOW_LIB" "$SESSION_DIR/band.png" <<'EOF'
-import sys
-sys.path.insert(0, sys.argv[1])
-from png_check import read_png
-width, height, rows = read_png(sys.argv[2])
-lit = sum(1 for row in rows[height - height // 8:] for value in row if value > 100)
-sys.exit(0 if lit > 200 else 1)
-EOF
-}
-
 # Both windows named plain "Tamborel": the two games began.
 both_playing() {
     still_running "before the guest met it"
@@ -108,7 +95,7 @@ wait_until 30 "the address to give on stderr" given_address
 start_guest
 wait_until 60 "a guest window asking for the address" \
     guest_titled "^Tamborel - Join a friend's game: type the address they give you\$"
-wait_until 30 "the entry in the guest's band" band_shows_text
+wait_until 30 "the entry in the guest's band" band_shows_text "$GUEST_WINDOW" 8 200
 focus_guest
 
 # A wrong code first: refused, said, and the entry kept for another try.
@@ -123,7 +110,7 @@ SAID=$(sed -n 's/^tamborel: //p' "$SESSION_DIR/guest.err" | tail -n 1)
     fail "the title '$TITLE' does not say what stderr said: '$SAID'"
 grep -q "was refused: it gave a wrong code" "$SESSION_DIR/game.err" ||
     fail "the host did not refuse the wrong code"
-wait_until 30 "the failure in the guest's band" band_shows_text
+wait_until 30 "the failure in the guest's band" band_shows_text "$GUEST_WINDOW" 8 200
 
 # The wrong code taken out, the right one typed: both games begin.
 CODE_OF_WRONG=${WRONG##*/}

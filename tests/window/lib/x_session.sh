@@ -273,3 +273,18 @@ quit_to_name() {
 files_but_screenshots() {
     (cd "$GAME_DIR" && ls -A | grep -v '^tamborel-[0-9]*\.png$' | xargs)
 }
+
+# band_shows_text WINDOW PART LEAST: at least LEAST lit pixels in the window's bottom 1/PART,
+# below the black letterbox, where the band's text is drawn.
+band_shows_text() {
+    python3 "$WINDOW_LIB/grab_window.py" "$1" "$SESSION_DIR/band.png" || return 1
+    python3 - "$WINDOW_LIB" "$SESSION_DIR/band.png" "$2" "$3" <<'EOF_BAND'
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_check import read_png
+width, height, rows = read_png(sys.argv[2])
+part, least = int(sys.argv[3]), int(sys.argv[4])
+lit = sum(1 for row in rows[height - height // part:] for value in row if value > 100)
+sys.exit(0 if lit > least else 1)
+EOF_BAND
+}
