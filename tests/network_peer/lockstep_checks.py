@@ -6,7 +6,10 @@ before that is the same on both sides, and nothing on the way parts them: no sta
 difference, no unreadable message.
 """
 
+import subprocess
+
 LONGEST_TAIL = 2 * 240 + 2
+GAME_TIME_LIMIT = 240  # seconds for any one game to end
 FAULTS = ("not answered", "no longer agree", "could not be read", "out of order", "out of place")
 
 
@@ -22,3 +25,19 @@ def first_difference(host_hashes, guest_hashes):
 def fault_said(errors):
     """True when a game said something parted the two on the way."""
     return any(fault in errors for fault in FAULTS)
+
+
+def finish(process, limit=GAME_TIME_LIMIT):
+    """A peer's status and standard error once it ends; killed, and said so, past the limit."""
+    try:
+        _, errors = process.communicate(timeout=limit)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        _, errors = process.communicate()
+        errors += "\n(killed: it did not end in time)"
+    return process.returncode, errors
+
+
+def read_hashes(path):
+    with open(path) as f:
+        return f.read().split()

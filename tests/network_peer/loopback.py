@@ -15,10 +15,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from delaying_proxy import DelayingProxy  # noqa: E402
-from lockstep_checks import fault_said, first_difference  # noqa: E402
+from lockstep_checks import fault_said, finish, first_difference, read_hashes  # noqa: E402
 
 PEER = os.path.abspath(sys.argv[1])
-TIME_LIMIT = 240  # seconds for any one run; the loops below are bounded by it
 failures = []
 passed = []
 # A guest killed mid-game leaves its private copies behind: they go in here, removed at the end.
@@ -57,20 +56,6 @@ def start_guest(directory, place, seconds, version="1.0", more=()):
          "--hashes", "guest.hashes", "--version", version, *more],
         cwd=directory, stderr=subprocess.PIPE, text=True, env=PEER_ENVIRONMENT)
 
-
-def finish(process):
-    try:
-        _, errors = process.communicate(timeout=TIME_LIMIT)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        _, errors = process.communicate()
-        errors += "\n(killed: it did not end in time)"
-    return process.returncode, errors
-
-
-def read_hashes(path):
-    with open(path) as f:
-        return f.read().split()
 
 
 def wait_for_line(process, pattern, limit=60):

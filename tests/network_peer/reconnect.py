@@ -14,11 +14,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from delaying_proxy import DelayingProxy  # noqa: E402
-from lockstep_checks import fault_said, first_difference  # noqa: E402
+from lockstep_checks import fault_said, finish, first_difference, read_hashes  # noqa: E402
 import relay_client  # noqa: E402
 
 PEER, RELAY = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-TIME_LIMIT = 240  # seconds for any one game
 SECONDS = 40  # of game time, paced: as long in real time, and the wait besides
 failures = []
 SCRATCH = tempfile.TemporaryDirectory()
@@ -50,20 +49,6 @@ def start_host(directory, more=()):
     host.kill()
     raise RuntimeError("the host did not tell its address: " + "".join(lines))
 
-
-def finish(process):
-    try:
-        _, errors = process.communicate(timeout=TIME_LIMIT)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        _, errors = process.communicate()
-        errors += "\n(killed: it did not end in time)"
-    return process.returncode, errors
-
-
-def read_hashes(path):
-    with open(path) as f:
-        return f.read().split()
 
 
 class Drop:
