@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <thread>
+#include <utility>
 
+#include "around/network/handshake.hpp"
 #include "around/network/rollback_host.hpp"
 #include "around/network/screen_hash.hpp"
 #include "flow/start_up.hpp"
@@ -104,6 +107,33 @@ inline void writeShared(const std::filesystem::path& dir, const SharedFiles& fil
         writeBytes(dir / ScoreFileName, *files.Scores);
     if (files.Keyboard)
         writeBytes(dir / KeyboardFileName, *files.Keyboard);
+}
+
+struct PairMet {
+    Meeting Host, Guest;
+};
+using PlaySide = std::function<void(NetPlayer&, std::unique_ptr<Transport>, const Session&)>;
+
+// Two games meet over the two ends, the host offering `files` and a delay of `delay` frames,
+// and each side met plays on its end, the guest on a thread of its own.
+inline PairMet meetAndPlay(NetPlayer& host, NetPlayer& guest,
+                           std::pair<std::unique_ptr<Transport>, std::unique_ptr<Transport>> ends,
+                           const SharedFiles& files, long delay, const PlaySide& play) {
+    writeShared(host.Dir, files);
+    PairMet met;
+    std::thread guestThread([&, link = std::move(ends.second)]() mutable {
+        met.Guest = joinHost(*link, "1.0");
+        if (!met.Guest.Met)
+            return;
+        writeShared(guest.Dir, met.Guest.Agreed.Files);
+        play(guest, std::move(link), met.Guest.Agreed);
+    });
+    met.Host = welcomeGuest(*ends.first,
+                            HostTerms{"1.0", host.Inner.StartOfDay, files, delay, steadySeconds});
+    if (met.Host.Met)
+        play(host, std::move(ends.first), met.Host.Agreed);
+    guestThread.join();
+    return met;
 }
 
 } // namespace net

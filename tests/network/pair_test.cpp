@@ -21,22 +21,12 @@ TEST(NetworkPair, TwoGamesWithRandomKeysOnBothSidesShowTheSameScreenAtEveryFrame
     for (const long delay : {1L, 4L}) {
         // Ten minutes of game time.
         NetPlayer host(11, 3600 * 9.5, 600), guest(12, 3600 * 20, 600);
-        const SharedFiles files{"    123 AB 5 x\n", std::nullopt};
-        writeShared(host.Dir, files);
-        auto [hostEnd, guestEnd] = makeMemoryPipe();
-        Meeting guestMet;
-        std::thread guestThread([&, link = std::move(guestEnd)]() mutable {
-            guestMet = joinHost(*link, Version);
-            if (!guestMet.Met)
-                return;
-            writeShared(guest.Dir, guestMet.Agreed.Files);
-            guest.play(std::move(link), guestMet.Agreed);
-        });
-        HostTerms terms{Version, host.Inner.StartOfDay, files, delay, steadySeconds};
-        const Meeting hostMet = welcomeGuest(*hostEnd, terms);
+        const PairMet met =
+            meetAndPlay(host, guest, makeMemoryPipe(), {"    123 AB 5 x\n", std::nullopt}, delay,
+                        [](NetPlayer& side, std::unique_ptr<Transport> link,
+                           const Session& agreed) { side.play(std::move(link), agreed); });
+        const Meeting &hostMet = met.Host, &guestMet = met.Guest;
         ASSERT_TRUE(hostMet.Met) << hostMet.Problem;
-        host.play(std::move(hostEnd), hostMet.Agreed);
-        guestThread.join();
         ASSERT_TRUE(guestMet.Met) << guestMet.Problem;
         EXPECT_EQ(guestMet.Agreed.DelayFrames, hostMet.Agreed.DelayFrames);
         EXPECT_GE(hostMet.Agreed.DelayFrames, delay);
@@ -59,23 +49,13 @@ TEST(NetworkPair, TwoGamesPlayingAheadShowTheSameSureScreenAtEveryFrame) {
         // Three minutes of game time, the two games as fast as they go: play runs ahead and is
         // taken back all the time.
         NetPlayer host(21, 3600 * 9.5, 180, PlayingKeys), guest(22, 3600 * 20, 180, PlayingKeys);
-        const SharedFiles files{"    123 AB 5 x\n", std::nullopt};
-        writeShared(host.Dir, files);
-        auto [hostEnd, guestEnd] = makeMemoryPipe();
-        Meeting guestMet;
-        std::thread guestThread([&, link = std::move(guestEnd)]() mutable {
-            guestMet = joinHost(*link, Version);
-            if (!guestMet.Met)
-                return;
-            writeShared(guest.Dir, guestMet.Agreed.Files);
-            guest.playAhead(std::move(link), guestMet.Agreed, ahead);
-        });
-        HostTerms terms{Version, host.Inner.StartOfDay, files, 2, steadySeconds};
-        const Meeting hostMet = welcomeGuest(*hostEnd, terms);
-        ASSERT_TRUE(hostMet.Met) << hostMet.Problem;
-        host.playAhead(std::move(hostEnd), hostMet.Agreed, ahead);
-        guestThread.join();
-        ASSERT_TRUE(guestMet.Met) << guestMet.Problem;
+        const PairMet met = meetAndPlay(
+            host, guest, makeMemoryPipe(), {"    123 AB 5 x\n", std::nullopt}, 2,
+            [&](NetPlayer& side, std::unique_ptr<Transport> link, const Session& agreed) {
+                side.playAhead(std::move(link), agreed, ahead);
+            });
+        ASSERT_TRUE(met.Host.Met) << met.Host.Problem;
+        ASSERT_TRUE(met.Guest.Met) << met.Guest.Problem;
         const std::size_t shared = std::min(host.Hashes.size(), guest.Hashes.size());
         ASSERT_GT(shared, 9000u);
         EXPECT_GT(std::set(host.Hashes.begin(), host.Hashes.end()).size(), 500u);

@@ -12,8 +12,6 @@ using namespace net;
 
 namespace {
 
-constexpr const char* Version = "1.0";
-
 struct PairRun {
     std::vector<std::uint64_t> HostHashes, GuestHashes;
     std::vector<std::string> HostNotices, GuestNotices;
@@ -25,31 +23,20 @@ struct PairRun {
 PairRun playPair(long breakAt, Redials* redials, double seconds, PlayAhead ahead = {}) {
     NetPlayer host(31, 3600 * 9.5, seconds, PlayingKeys),
         guest(32, 3600 * 20, seconds, PlayingKeys);
-    const SharedFiles files{"    123 AB 5 x\n", std::nullopt};
-    writeShared(host.Dir, files);
     auto breakage = std::make_shared<Breakage>();
     breakage->BreakAtHostSend = breakAt;
-    auto [hostEnd, guestEnd] = makeBreakablePipe(breakage);
     if (redials) {
         host.Prepare = [&](RollbackHost& net) { net.Again = redials->host(); };
         guest.Prepare = [&](RollbackHost& net) { net.Again = redials->guest(); };
     }
-    Meeting guestMet;
-    std::thread guestThread([&, link = std::move(guestEnd)]() mutable {
-        guestMet = joinHost(*link, Version);
-        if (!guestMet.Met)
-            return;
-        writeShared(guest.Dir, guestMet.Agreed.Files);
-        guest.playAhead(std::move(link), guestMet.Agreed, ahead);
-    });
-    const Meeting hostMet =
-        welcomeGuest(*hostEnd, HostTerms{Version, host.Inner.StartOfDay, files, 4, steadySeconds});
-    EXPECT_TRUE(hostMet.Met) << hostMet.Problem;
-    if (hostMet.Met)
-        host.playAhead(std::move(hostEnd), hostMet.Agreed, ahead);
-    guestThread.join();
-    EXPECT_FALSE(hostMet.Agreed.Secret.empty());
-    EXPECT_EQ(guestMet.Agreed.Secret, hostMet.Agreed.Secret);
+    const PairMet met =
+        meetAndPlay(host, guest, makeBreakablePipe(breakage), {"    123 AB 5 x\n", std::nullopt}, 4,
+                    [&](NetPlayer& side, std::unique_ptr<Transport> link, const Session& agreed) {
+                        side.playAhead(std::move(link), agreed, ahead);
+                    });
+    EXPECT_TRUE(met.Host.Met) << met.Host.Problem;
+    EXPECT_FALSE(met.Host.Agreed.Secret.empty());
+    EXPECT_EQ(met.Guest.Agreed.Secret, met.Host.Agreed.Secret);
     return {host.Hashes, guest.Hashes, host.Notices, guest.Notices, host.Frames, guest.Frames};
 }
 
