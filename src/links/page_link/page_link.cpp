@@ -68,7 +68,7 @@ EM_JS(int, addressRefused, (const char* url), {
     return 0;
 });
 
-// Whether a relay answers at `relay` ("ws://HOST:PORT") within two seconds: 1 it does, 0 it
+// Whether a relay answers at `relay` ("ws://HOST:PORT") within five seconds: 1 it does, 0 it
 // refused, 2 no answer. A room asked for and left at once is all it costs the relay.
 EM_JS(int, relayAnswers, (const char* relay), {
     return Asyncify.handleSleep(function(wakeUp) {
@@ -84,7 +84,7 @@ EM_JS(int, relayAnswers, (const char* relay), {
             Promise.resolve().then(function() { wakeUp(answer); });
         };
         const timer = setTimeout(
-            function() { tell(2); }, 2000);
+            function() { tell(2); }, 5000);
         try {
             socket = new WebSocket(UTF8ToString(relay) + '/new');
         } catch (unreachable) {
