@@ -8,8 +8,8 @@ stops, in headless Chromium (two browsers, each with storage of its own):
     joining: the same table on both, the line in the window's score.txt;
   - the guest's browser closed mid-game: the host page says the other player left and plays on
     to its own table, kept in its storage;
-  - the window killed mid-game: the guest page says so and plays on, the rest of the game its
-    own: its line goes into its own storage;
+  - the window killed mid-game: the guest page waits 15 s for it to come back, says it did not
+    and plays on, the rest of the game its own: its line goes into its own storage;
   - the page joining the window's own --host PORT, no relay between: a short game to the same
     table, the line in the window's score.txt; the window stopped (SIGSTOP) meanwhile: the page
     says it waits over the picture, and once the window goes on (SIGCONT) the notice goes and
@@ -17,6 +17,8 @@ stops, in headless Chromium (two browsers, each with storage of its own):
   - the same through a proxy that resets the link mid-game and refuses new connections for
     2 s: the page dials the window again, both say the other is back, and the game ends
     together, with the same table;
+  - the same through the relay, the page's link to it cut for 2 s: both come back to the
+    relay's room, say the other is back, and end with the same table;
   - the relay ended mid-game between the window and the page: both say the relay stopped, not
     that the other left, and play on alone, each to its own line in its own file;
   - "n" at "Play again?" in the window ends the page's game as well;
@@ -372,11 +374,10 @@ def window_with_page(url, relay_port, work, program, rng, x):
         play_with_window(page, url, window, window.address())
         window.kill()
         wait_for_status(page, LEFT)
-        # The relay tells what it saw: the other's link broke.
-        check(("The other player has left." in status(page)
-               or "the other player's link broke" in status(page))
+        # The relay tells what it saw, the other's link broke: the page waits for it in vain.
+        check("did not come back within 15 seconds" in status(page)
               and "its score is kept on this page" in status(page),
-              "the window killed: the page says the other left, and that the game is its own now",
+              "the window killed: the page waits for it in vain, and says the game is its own now",
               " (it says %r)" % status(page))
         kept = play_on_alone(page, rng, "Alone")
         check(kept_line(kept, "Alone") and b"win" not in kept,
@@ -496,6 +497,76 @@ def page_through_a_drop(url, work, program, rng, x):
             proxy.stop()
 
 
+def page_through_a_relay_drop(url, relay_port, work, program, rng, x):
+    """The window hosting through the relay, the page joining it through a proxy whose links
+    are reset mid-game: both come back to the relay's room and end together."""
+    with Browser(os.path.join(work, "relay-dropped")) as page:
+        window = Window(x, program, os.path.join(work, "window-relay-dropped"),
+                        via_relay(relay_port))
+        code = window.address().rsplit("/", 1)[1]
+        proxy = DelayingProxy(relay_port, 0, 0, 1)
+        try:
+            play_with_window(page, url, window, "ws://127.0.0.1:%d/join/%s" % (proxy.port, code))
+            window.wait_for_text("sp= ")
+            window.press(*random_moves(rng, 2))
+            type_keys(page, random_moves(rng, 2))
+            proxy.cut(2)
+            wait_for_status(page, "The other player is back.")
+            window.wait_to_say("The other player is back.")
+            back_in_room(page, window, proxy, "the page joined")
+            type_keys(page, random_moves(rng, 2) + ["q"])
+            end_with_window(page, window, "relay", "the page and the window after a drop "
+                            "through the relay")
+        finally:
+            proxy.stop()
+
+    # The page hosting through the proxy, the window joining the relay's room.
+    with Browser(os.path.join(work, "relay-dropped-host")) as page:
+        proxy = DelayingProxy(relay_port, 0, 0, 2)
+        try:
+            link = host_on_page(page, url, proxy.port)
+            joins = urllib.parse.parse_qs(urllib.parse.urlparse(link).query)["join"][0]
+            room = joins.rsplit("/join/", 1)[1]
+            window = Window(x, program, os.path.join(work, "window-relay-dropped-host"),
+                            ["--join", "ws://127.0.0.1:%d/join/%s" % (relay_port, room)])
+            page.wait_for("Module.tamborelNetworkPlaying === 'host'", 30,
+                          "the host page to meet the window")
+            window.wait_for_window()
+            start_playing(page, page)
+            window.wait_for_text("sp= ")
+            window.press(*random_moves(rng, 2))
+            type_keys(page, random_moves(rng, 2))
+            proxy.cut(2)
+            wait_for_status(page, "The other player is back.")
+            back_in_room(page, window, proxy, "the page hosting")
+            type_keys(page, random_moves(rng, 2) + ["q"])
+            wait_for_text(page, "Enter your name:?", row=1)
+            window.press("p", "a", "l", "Return")
+            wait_for_text(page, "Play again?")
+            shown = window.wait_for_text("Play again?")
+            check(table_rows(shown) == table_rows(screen_rows(page)),
+                  "the page hosting after a drop through the relay: both show the same table")
+            check(kept_line(stored_bytes(page, "score.txt") or b"", "pal"),
+                  "the host page's storage has the line")
+            window.press("n")
+            window.process.wait(30)
+            page.wait_for(NOTICE + ".includes('The game has ended.')", 30,
+                          "the page's game to end with the window's (it says %r)" % status(page))
+        finally:
+            proxy.stop()
+
+
+def back_in_room(page, window, proxy, who):
+    """After the page's link to the relay was cut for 2 s: both said they are back, the page
+    dialled the relay again through the proxy, and neither went on alone."""
+    window.wait_to_say("The other player is back.")
+    check("The link to the other player broke; waiting" in window.said()
+          and proxy.served >= 2 and proxy.refused >= 1
+          and LEFT not in status(page) + window.said(),
+          "a drop through the relay, %s: the page and the window come back to its room" % who,
+          " (the window says %r, the page %r)" % (window.said(), status(page)))
+
+
 def main():
     web_dir, relay_program, program = sys.argv[1:4]
     rng = random.Random(23)
@@ -507,6 +578,7 @@ def main():
                 window_with_page(url, relay_port, work, program, rng, x)
                 page_joins_window_directly(url, work, program, rng, x)
                 page_through_a_drop(url, work, program, rng, x)
+                page_through_a_relay_drop(url, relay_port, work, program, rng, x)
                 relay_ends(url, relay_program, work, program, rng, x)
             no_relay(url, work)
     finally:

@@ -68,7 +68,7 @@ EM_JS(int, addressRefused, (const char* url), {
     return 0;
 });
 
-// Whether a relay answers at `relay` ("ws://HOST:PORT") within two seconds: 1 it does, 0 it
+// Whether a relay answers at `relay` ("ws://HOST:PORT") within five seconds: 1 it does, 0 it
 // refused, 2 no answer. A room asked for and left at once is all it costs the relay.
 EM_JS(int, relayAnswers, (const char* relay), {
     return Asyncify.handleSleep(function(wakeUp) {
@@ -84,7 +84,7 @@ EM_JS(int, relayAnswers, (const char* relay), {
             Promise.resolve().then(function() { wakeUp(answer); });
         };
         const timer = setTimeout(
-            function() { tell(2); }, 2000);
+            function() { tell(2); }, 5000);
         try {
             socket = new WebSocket(UTF8ToString(relay) + '/new');
         } catch (unreachable) {
@@ -100,24 +100,32 @@ EM_JS(int, relayAnswers, (const char* relay), {
     });
 });
 
-// The relay's own address when `url` is one of a relay's: "ws://HOST:PORT/join/CODE" or ".../new".
+// The relay's own address when `url` is one of a relay's: "ws://HOST:PORT/join/CODE",
+// ".../back/CODE" or ".../new".
 std::string relayOf(const std::string& url) {
-    if (const std::size_t join = url.rfind("/join/"); join != std::string::npos)
-        return url.substr(0, join);
+    for (const char* room : {"/join/", "/back/"})
+        if (const std::size_t at = url.rfind(room); at != std::string::npos)
+            return url.substr(0, at);
     if (url.size() > 4 && url.ends_with("/new"))
         return url.substr(0, url.size() - 4);
     return {};
 }
+
+// The relay's close code when the other's link broke and the room waits for both to come back.
+constexpr unsigned short RelayComeBack = 4002;
+// The browser's code for a link that ended without a close frame.
+constexpr unsigned short EndedWithoutWord = 1006;
 
 struct PageLink : Transport {
     EMSCRIPTEN_WEBSOCKET_T Socket = 0;
     std::deque<std::string> Inbox;
     bool Open = false;
     bool Gone = false;
-    bool Closed = false;     // closed by this side
-    std::string Relay;       // the relay's address, when the link goes through one
-    std::string CloseReason; // what the other end said as it closed, if anything
-    bool Looked = false;     // the relay was looked at once the link went
+    bool Closed = false;          // closed by this side
+    std::string Relay;            // the relay's address, when the link goes through one
+    std::string CloseReason;      // what the other end said as it closed, if anything
+    unsigned short CloseCode = 0; // the other end's, when it closed the link
+    bool Looked = false;          // the relay was looked at once the link went
     std::string Why;
 
     std::string whyGone() override {
@@ -129,6 +137,13 @@ struct PageLink : Transport {
         else if (const int answer = relayAnswers(Relay.c_str()); answer != 1)
             Why = answer == 0 ? "The relay has stopped." : "The link to the relay is gone.";
         return Why;
+    }
+
+    // A relay's room waits for both games after a link broke, and a link to a relay that ended
+    // without a word may come back; a relay that stopped or closed it for a reason of its own, not.
+    bool mayComeBack() override {
+        return Relay.empty() || CloseCode == 0 || CloseCode == RelayComeBack ||
+               CloseCode == EndedWithoutWord;
     }
 
     ~PageLink() override {
@@ -195,7 +210,10 @@ EM_BOOL onMessage(int, const EmscriptenWebSocketMessageEvent* event, void* link)
 
 EM_BOOL onClose(int, const EmscriptenWebSocketCloseEvent* event, void* link) {
     auto& page = *static_cast<PageLink*>(link);
-    if (!page.Gone)
+    if (!page.Closed)
+        page.CloseCode = event->code;
+    // The other's link broke and the room waits: the game says how that ends.
+    if (!page.Gone && event->code != RelayComeBack)
         page.CloseReason = std::string(event->reason, strnlen(event->reason, sizeof event->reason));
     page.Gone = true;
     tellLinkNews(true);

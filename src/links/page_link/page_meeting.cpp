@@ -23,6 +23,12 @@ Redial dialAgain(std::string address) {
     };
 }
 
+// The relay's room an address to join it names ("ws://HOST:PORT/join/CODE"), to come back to.
+std::string comeBackAddress(std::string address) {
+    const std::size_t join = address.rfind("/join/");
+    return address.replace(join, 6, "/back/");
+}
+
 } // namespace
 
 NetworkStart hostPageViaRelay(std::string_view relayUrl, std::string_view version,
@@ -38,7 +44,16 @@ NetworkStart hostPageViaRelay(std::string_view relayUrl, std::string_view versio
     std::unique_ptr<Transport> link = openPageLink(relay + "/new", problem);
     if (!link)
         return noGame("the relay at " + relay + " cannot be reached");
-    return welcomeInRelayRoom(std::move(link), std::move(*terms), relay, roomOpen);
+    std::string room;
+    NetworkStart start = welcomeInRelayRoom(std::move(link), std::move(*terms), relay,
+                                            [&](const std::string& given) {
+                                                room = given;
+                                                roomOpen(given);
+                                            });
+    // The relay keeps the room for both games when one side's link breaks.
+    if (start.Link)
+        start.Again = backInRoom(dialAgain(relay + "/back/" + room));
+    return start;
 }
 
 NetworkStart joinFromPage(std::string_view address, std::string_view version) {
@@ -48,9 +63,9 @@ NetworkStart joinFromPage(std::string_view address, std::string_view version) {
         return noGame(problem);
     const bool room = address.find("/join/") != std::string_view::npos;
     NetworkStart start = joinOnLink(std::move(link), version, room);
-    // A relay drops the room when one side's link breaks: only a desktop host is dialled again.
-    if (start.Link && !room)
-        start.Again = dialAgain(std::string(address));
+    if (start.Link)
+        start.Again = room ? backInRoom(dialAgain(comeBackAddress(std::string(address))))
+                           : dialAgain(std::string(address));
     return start;
 }
 
