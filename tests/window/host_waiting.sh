@@ -10,18 +10,7 @@ BINARY=$(realpath "$1")
 WINDOW_LIB=$2/tests/window/lib
 . "$WINDOW_LIB/x_session.sh"
 . "$WINDOW_LIB/peer_session.sh"
-# A port below the range the kernel hands out to connections: no other test's takes it meanwhile.
-PORT=$(python3 -c '
-import random, socket
-while True:
-    port = random.randrange(20000, 32000)
-    s = socket.socket()
-    try:
-        s.bind(("127.0.0.1", port))
-        break
-    except OSError:
-        pass
-print(port)')
+PORT=$(free_port)
 
 given_address() {
     still_running "while it waited for its friend"

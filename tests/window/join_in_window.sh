@@ -23,18 +23,7 @@ trap end_guest EXIT
 TMPDIR=$SESSION_DIR/tmp # where the guest keeps its copies of the host's files
 export TMPDIR
 mkdir -p "$TMPDIR" "$GUEST_DIR"
-# A port below the range the kernel hands out to connections: no other test's takes it meanwhile.
-PORT=$(python3 -c '
-import random, socket
-while True:
-    port = random.randrange(20000, 32000)
-    s = socket.socket()
-    try:
-        s.bind(("127.0.0.1", port))
-        break
-    except OSError:
-        pass
-print(port)')
+PORT=$(free_port)
 
 start_guest() {
     (cd "$GUEST_DIR" && exec "$BINARY" --join >"$SESSION_DIR/guest.out" \

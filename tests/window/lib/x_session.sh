@@ -288,3 +288,19 @@ lit = sum(1 for row in rows[height - height // part:] for value in row if value 
 sys.exit(0 if lit > least else 1)
 EOF_BAND
 }
+
+# A free port on 127.0.0.1 below the range the kernel hands out to connections, so that no other
+# test's connection takes it meanwhile.
+free_port() {
+    python3 -c '
+import random, socket
+while True:
+    port = random.randrange(20000, 32000)
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+        break
+    except OSError:
+        pass
+print(port)'
+}
