@@ -6,7 +6,9 @@ before that is the same on both sides, and nothing on the way parts them: no sta
 difference, no unreadable message.
 """
 
+import re
 import subprocess
+import time
 
 LONGEST_TAIL = 2 * 240 + 2
 GAME_TIME_LIMIT = 240  # seconds for any one game to end
@@ -41,3 +43,20 @@ def finish(process, limit=GAME_TIME_LIMIT):
 def read_hashes(path):
     with open(path) as f:
         return f.read().split()
+
+
+def told_address(host, limit=30):
+    """The port and code a starting host peer tells on standard error, and what it said so far;
+    the host is killed, and said so, when it tells none within the limit."""
+    lines = []
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        line = host.stderr.readline()
+        if not line:
+            break
+        lines.append(line)
+        found = re.search(r"address: \S*:(\d+)/(?:join/)?(\S+)", line)
+        if found:
+            return int(found.group(1)), found.group(2), "".join(lines)
+    host.kill()
+    raise RuntimeError("the host did not tell its address: " + "".join(lines))

@@ -15,7 +15,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from delaying_proxy import DelayingProxy  # noqa: E402
-from lockstep_checks import fault_said, finish, first_difference, read_hashes  # noqa: E402
+from lockstep_checks import (  # noqa: E402
+    fault_said, finish, first_difference, read_hashes, told_address)
 
 PEER = os.path.abspath(sys.argv[1])
 failures = []
@@ -35,18 +36,8 @@ def start_host(directory, seconds, delay, version="1.0", more=()):
         [PEER, "--host", "--seed", "1", "--seconds", str(seconds), "--delay", str(delay),
          "--hashes", "host.hashes", "--version", version, *more],
         cwd=directory, stderr=subprocess.PIPE, text=True, env=PEER_ENVIRONMENT)
-    lines = []
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        line = host.stderr.readline()
-        if not line:
-            break
-        lines.append(line)
-        found = re.search(r"address: \S*:(\d+)/(\S+)", line)
-        if found:
-            return host, (int(found.group(1)), found.group(2))
-    host.kill()
-    raise RuntimeError("the host did not tell its address: " + "".join(lines))
+    port, code, _ = told_address(host)
+    return host, (port, code)
 
 
 def start_guest(directory, place, seconds, version="1.0", more=()):

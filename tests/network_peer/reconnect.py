@@ -6,15 +6,14 @@ says why, and the guest's scores go into its own score.txt. Then the same 2 s th
 behind the proxy: both games come back to their room and go on together.
     python3 reconnect.py PEER_PROGRAM RELAY_PROGRAM"""
 import os
-import re
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from delaying_proxy import DelayingProxy  # noqa: E402
-from lockstep_checks import fault_said, finish, first_difference, read_hashes  # noqa: E402
+from lockstep_checks import (  # noqa: E402
+    fault_said, finish, first_difference, read_hashes, told_address)
 import relay_client  # noqa: E402
 
 PEER, RELAY = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
@@ -36,18 +35,8 @@ def start_host(directory, more=()):
         [PEER, "--host", "--seed", "1", "--seconds", str(SECONDS), "--delay", "1", "--paced",
          "--hashes", "host.hashes", *more],
         cwd=directory, stderr=subprocess.PIPE, text=True, env=PEER_ENVIRONMENT)
-    lines = []
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        line = host.stderr.readline()
-        if not line:
-            break
-        lines.append(line)
-        found = re.search(r"address: \S*:(\d+)/(?:join/)?(\S+)", line)
-        if found:
-            return host, int(found.group(1)), found.group(2), "".join(lines)
-    host.kill()
-    raise RuntimeError("the host did not tell its address: " + "".join(lines))
+    port, code, said = told_address(host)
+    return host, port, code, said
 
 
 
