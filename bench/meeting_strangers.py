@@ -36,13 +36,13 @@ def stranger(port, path, kind, stop, rng):
             elif kind == "fragments":
                 s = ws.handshake(port, path)
                 if s:
-                    s.sendall(ws.frame(b"\x01", fin=False))
+                    s.sendall(ws.frame(b"\x01", final=False))
             else:  # junk, again and again
                 s = ws.connect(port)
                 s.sendall(rng.randbytes(200))
             while s and not stop.is_set():
                 if kind == "fragments":
-                    s.sendall(ws.frame(b"", opcode=0, fin=False))
+                    s.sendall(ws.frame(b"", opcode=0, final=False))
                 if ws.closed(s, 0.05):
                     break
             if s:

@@ -11,7 +11,8 @@ import time
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "network_peer"))
-from relay_client import connect, frame, memory_kib, open_room, start_relay, stop  # noqa: E402
+from relay_client import (  # noqa: E402
+    connect, frame, memory_kib, open_room, send_to_stalled, start_relay, stop)
 
 RELAY = os.path.abspath(sys.argv[1])
 PER_CONNECTION_KIB = 256
@@ -32,22 +33,7 @@ def attack(port, addresses, rooms_each, seconds):
                 a.setblocking(False)
                 rooms.append((a, b))
     message = frame(b"\x01" * 16 * 1024)
-    sending = list(rooms)
-    start = time.monotonic()
-    tick = 0
-    # 250 messages a second from each creator, under the relay's 300.
-    while sending and time.monotonic() - start < seconds:
-        tick += 1
-        while time.monotonic() < start + tick / 50:
-            time.sleep(0.001)  # the pace of the sending
-        for room in list(sending):
-            try:
-                for _ in range(5):
-                    room[0].send(message)
-            except BlockingIOError:
-                pass
-            except OSError:
-                sending.remove(room)
+    send_to_stalled(rooms, message, seconds)
     return rooms
 
 

@@ -66,10 +66,10 @@ def handshake(port, path, version=13, timeout=10):
     return s
 
 
-def frame(payload, opcode=2, fin=True, declared=None):
+def frame(payload, opcode=2, final=True, declared=None):
     """One masked frame, as a client sends it; `declared` claims another length."""
     n = len(payload) if declared is None else declared
-    header = bytes([(0x80 if fin else 0) | opcode])
+    header = bytes([(0x80 if final else 0) | opcode])
     if n < 126:
         header += bytes([0x80 | n])
     elif n < 65536:

@@ -3,7 +3,6 @@ repository's deploy/haproxy.cfg (its ports changed to free ones): rooms made and
 the balancer, each pair's messages reaching only its partner; one relay stopped mid-way, its
 rooms ending calmly while the other's go on, and new rooms going to the one left.
     python3 tests/network_peer/relay_balancer.py RELAY_PROGRAM [HAPROXY_PROGRAM]"""
-import json
 import os
 import shutil
 import signal
@@ -14,7 +13,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from relay_client import close_said, connect, open_room, receive, send, start_relay, stop, tcp  # noqa: E402
+from relay_client import (  # noqa: E402
+    close_said, connect, open_room, receive, send, start_relay, status, stop)
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 RELAY = os.path.abspath(sys.argv[1])
@@ -44,22 +44,6 @@ def written_config(front, a, b):
         text = text.replace(old, new)
     return text
 
-
-def status(port):
-    """The relay's /status, read as JSON; None when it does not answer."""
-    try:
-        with tcp(port) as s:
-            s.sendall(b"GET /status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
-            answer = b""
-            while True:
-                more = s.recv(65536)
-                if not more:
-                    break
-                answer += more
-        head, _, body = answer.partition(b"\r\n\r\n")
-        return json.loads(body) if head.startswith(b"HTTP/1.1 200") else None
-    except (OSError, ValueError):
-        return None
 
 
 def wait_for(what, seconds=20):

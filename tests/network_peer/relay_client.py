@@ -2,12 +2,16 @@
 made by hand (so that a test may send what no library would), the relay started on a free port,
 and the relay's CPU time and memory read from /proc."""
 import base64
+import json
 import os
 import re
 import socket
 import struct
 import subprocess
 import time
+
+# The frames, as the strangers' tests make them; the relay's tests take them from here.
+from hostile_client import frame, read_exactly, send  # noqa: F401
 
 CODE = re.compile(r"^[0-9A-HJKMNP-TV-Z]{10}$")
 
@@ -63,38 +67,6 @@ def connect(port, path, timeout=5, source="127.0.0.1"):
         s.close()
         return None
     return s
-
-
-def frame(payload, opcode=2, final=True, declared=None):
-    """A client's frame, masked; `declared` claims another length than the payload's."""
-    mask = os.urandom(4)
-    header = bytes([(0x80 if final else 0) | opcode])
-    n = len(payload) if declared is None else declared
-    if n < 126:
-        header += bytes([0x80 | n])
-    elif n < 65536:
-        header += bytes([0x80 | 126]) + struct.pack(">H", n)
-    else:
-        header += bytes([0x80 | 127]) + struct.pack(">Q", n)
-    return header + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
-
-
-def send(s, payload, opcode=2):
-    try:
-        s.sendall(frame(payload, opcode))
-        return True
-    except OSError:
-        return False
-
-
-def read_exactly(s, n):
-    data = b""
-    while len(data) < n:
-        more = s.recv(n - len(data))
-        if not more:
-            raise ConnectionError
-        data += more
-    return data
 
 
 def read_frame(s, timeout=5):
@@ -167,3 +139,40 @@ def memory_kib(pid):
         status = f.read()
     return (int(re.search(r"VmRSS:\s+(\d+)", status).group(1)),
             int(re.search(r"VmHWM:\s+(\d+)", status).group(1)))
+
+
+def status(port):
+    """The relay's /status, read as JSON; None when it does not answer."""
+    try:
+        with tcp(port) as s:
+            s.sendall(b"GET /status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+            answer = b""
+            while True:
+                more = s.recv(65536)
+                if not more:
+                    break
+                answer += more
+        head, _, body = answer.partition(b"\r\n\r\n")
+        return json.loads(body) if head.startswith(b"HTTP/1.1 200") else None
+    except (OSError, ValueError):
+        return None
+
+
+def send_to_stalled(rooms, message, seconds):
+    """From each room's first socket (non-blocking), 250 messages a second, under the relay's
+    300, for `seconds` or until every room is closed; a full socket skips its turn."""
+    sending = list(rooms)
+    start = time.monotonic()
+    tick = 0
+    while sending and time.monotonic() - start < seconds:
+        tick += 1
+        while time.monotonic() < start + tick / 50:
+            time.sleep(0.001)  # the pace of the sending
+        for room in list(sending):
+            try:
+                for _ in range(5):
+                    room[0].send(message)
+            except BlockingIOError:
+                pass
+            except OSError:
+                sending.remove(room)

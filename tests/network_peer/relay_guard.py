@@ -14,7 +14,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from relay_client import (close_of, close_said, connect, cpu_seconds, frame, memory_kib,  # noqa: E402
-                          open_room, read_frame, receive, send, start_relay, stop, tcp)
+                          open_room, read_frame, receive, send, send_to_stalled, start_relay,
+                          stop, tcp)
 
 RELAY = os.path.abspath(sys.argv[1])
 passed, failures = [], []
@@ -99,22 +100,7 @@ def stalled_readers():
                 a.setblocking(False)
                 rooms.append((a, b))
     message = frame(b"\x01" * 16 * KIB)
-    sending = list(rooms)
-    started_at = time.monotonic()
-    tick = 0
-    # 250 messages a second each, under the relay's 300, for up to 8 s or until all are closed.
-    while sending and time.monotonic() - started_at < 8:
-        tick += 1
-        while time.monotonic() < started_at + tick / 50:
-            time.sleep(0.001)  # the pace of the sending
-        for room in list(sending):
-            try:
-                for _ in range(5):
-                    room[0].send(message)
-            except BlockingIOError:
-                pass
-            except OSError:
-                sending.remove(room)
+    send_to_stalled(rooms, message, 8)
     _, peak = memory_kib(relay.pid)
     told = [close_said(a, 10) for a, _ in rooms]
     slow = [t for t in told if t and t[0] == OTHER_LINK_BROKE and "slow" in t[1]]

@@ -2,14 +2,14 @@
 to (a joiner is taken to its room's loop), the limits by address hold across the loops, and
 /status tells the loops, rooms and refusals.
     python3 tests/network_peer/relay_loops.py RELAY_PROGRAM"""
-import json
 import os
 import select
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from relay_client import connect, open_room, receive, send, start_relay, stop, tcp  # noqa: E402
+from relay_client import (  # noqa: E402
+    connect, open_room, receive, send, start_relay, status, stop, tcp)
 
 RELAY = os.path.abspath(sys.argv[1])
 failures = []
@@ -20,18 +20,6 @@ def check(what, ok):
     if not ok:
         failures.append(what)
 
-
-def status(port):
-    with tcp(port) as s:
-        s.sendall(b"GET /status HTTP/1.0\r\n\r\n")
-        answer = b""
-        while True:
-            more = s.recv(65536)
-            if not more:
-                break
-            answer += more
-    head, _, body = answer.partition(b"\r\n\r\n")
-    return json.loads(body) if head.startswith(b"HTTP/1.1 200") else None
 
 
 def ended_soon(sockets, expected, seconds=4):

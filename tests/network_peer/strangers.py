@@ -76,9 +76,9 @@ def meets(host, work, name):
 def endless_fragments(s, stop):
     """A binary message begun and never ended: empty continuations until told to stop."""
     try:
-        s.sendall(ws.frame(b"\x01", fin=False))
+        s.sendall(ws.frame(b"\x01", final=False))
         while not stop.is_set():
-            s.sendall(ws.frame(b"", opcode=0, fin=False))
+            s.sendall(ws.frame(b"", opcode=0, final=False))
             stop.wait(0.01)
     except OSError:
         pass
