@@ -49,6 +49,23 @@ def start_guest(directory, place, seconds, version="1.0", more=()):
 
 
 
+def ended_alike(host, guest, proxy, host_dir, guest_dir, seconds, what, screens="screen"):
+    """Both peers' end, checked: both ended well and showed the same screen at every frame.
+    Gives both standard errors and the host's hashes."""
+    host_status, host_errors = finish(host)
+    guest_status, guest_errors = finish(guest)
+    proxy.stop()
+    check(host_status == 0 and guest_status == 0,
+          what + ": both ended well\n" + host_errors + guest_errors)
+    host_hashes = read_hashes(os.path.join(host_dir, "host.hashes"))
+    guest_hashes = read_hashes(os.path.join(guest_dir, "guest.hashes"))
+    difference = first_difference(host_hashes, guest_hashes)
+    check(len(host_hashes) > seconds * 40 and difference is None,
+          what + ": the same %s at every one of %d frames (first difference: %s)"
+          % (screens, len(host_hashes), difference))
+    return host_errors, guest_errors, host_hashes
+
+
 def wait_for_line(process, pattern, limit=60):
     deadline = time.monotonic() + limit
     seen = []
@@ -72,18 +89,9 @@ def same_screens(delay_ms, jitter_ms, seconds, delay_frames):
         host, (port, code) = start_host(host_dir, seconds, delay_frames)
         proxy = DelayingProxy(port, delay_ms / 1000, jitter_ms / 1000, delay_ms)
         guest = start_guest(guest_dir, (proxy.port, code), seconds)
-        host_status, host_errors = finish(host)
-        guest_status, guest_errors = finish(guest)
-        proxy.stop()
         what = "%d ms +- %d ms, %d s of game time" % (delay_ms, jitter_ms, seconds)
-        check(host_status == 0 and guest_status == 0,
-              what + ": both ended well\n" + host_errors + guest_errors)
-        host_hashes = read_hashes(os.path.join(host_dir, "host.hashes"))
-        guest_hashes = read_hashes(os.path.join(guest_dir, "guest.hashes"))
-        difference = first_difference(host_hashes, guest_hashes)
-        check(len(host_hashes) > seconds * 40 and difference is None,
-              what + ": the same screen at every one of %d frames (first difference: %s)"
-              % (len(host_hashes), difference))
+        host_errors, guest_errors, host_hashes = ended_alike(
+            host, guest, proxy, host_dir, guest_dir, seconds, what)
         check(len(set(host_hashes)) > 100, what + ": the games did something")
         check(not fault_said(host_errors + guest_errors), what + ": nothing parted the two games")
         with open(guest_scores) as f:
@@ -126,20 +134,11 @@ def playing_ahead():
                           start_pair(host_dir, guest_dir, round_trip, jitter, seconds, more)))
         for (round_trip, jitter, more), (host_dir, guest_dir, (host, guest, proxy)) in zip(
                 runs, pairs):
-            host_status, host_errors = finish(host)
-            guest_status, guest_errors = finish(guest)
-            proxy.stop()
             every_frame = "--every-frame" in more
             what = "playing ahead, %d ms +- %d ms%s" % (
                 round_trip, jitter, ", a key at every frame" if every_frame else "")
-            check(host_status == 0 and guest_status == 0,
-                  what + ": both ended well\n" + host_errors + guest_errors)
-            host_hashes = read_hashes(os.path.join(host_dir, "host.hashes"))
-            guest_hashes = read_hashes(os.path.join(guest_dir, "guest.hashes"))
-            difference = first_difference(host_hashes, guest_hashes)
-            check(len(host_hashes) > seconds * 40 and difference is None,
-                  what + ": the same sure screen at every one of %d frames (first difference: %s)"
-                  % (len(host_hashes), difference))
+            host_errors, guest_errors, host_hashes = ended_alike(
+                host, guest, proxy, host_dir, guest_dir, seconds, what, "sure screen")
             with open(os.path.join(host_dir, "host.table")) as f:
                 host_table = f.read()
             with open(os.path.join(guest_dir, "guest.table")) as f:
